@@ -1,0 +1,203 @@
+// The owned string of the system, over an encoding tag. Texts of up to 64 code
+// units live inside the object; longer ones in a heap block of exactly
+// `capacity` units. Appends grow to max(L + n, 2L, 64): growth doubles the
+// current length, not the capacity. Copies are explicit; moves transfer a heap
+// block and copy an inline text. A borrowed buffer (shared by SharedUString)
+// is never freed by this object.
+#pragma once
+
+#include "Shared/Portable/Text/UStringRef.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+template <class E>
+class AutoUString {
+public:
+  using Unit = typename E::Unit;
+  static constexpr std::size_t InlineCapacity = 64;
+
+  AutoUString() noexcept { SetEmptyInline(); }
+  explicit AutoUString(UStringRef<E> text) {
+    SetEmptyInline();
+    Assign(text);
+  }
+  AutoUString(const AutoUString& other) : AutoUString(other.Ref()) {}
+  AutoUString(AutoUString&& other) noexcept {
+    SetEmptyInline();
+    MoveAssign(other);
+  }
+  AutoUString& operator=(const AutoUString& other) {
+    if (this != &other) Assign(other.Ref());
+    return *this;
+  }
+  AutoUString& operator=(AutoUString&& other) noexcept {
+    MoveAssign(other);
+    return *this;
+  }
+  ~AutoUString() { Clear(); }
+
+  // Replaces the text by a copy of the range: inline up to 64 units, else a
+  // heap block of exactly the range's length. The range may lie in this string.
+  void Assign(UStringRef<E> text) {
+    AutoUString copy;
+    copy.AllocateExact(text.Length());
+    CopyUnits(copy.begin_, text.begin, text.Length());
+    copy.end_ = copy.begin_ + text.Length();
+    MoveAssign(copy);
+  }
+
+  // this <- source; the source is left empty.
+  void MoveAssign(AutoUString& source) noexcept {
+    if (this == &source) return;
+    Clear();
+    if (source.IsInline()) {
+      std::memcpy(inline_, source.inline_, sizeof inline_);
+      end_ = begin_ + source.Length();
+    } else {
+      begin_ = source.begin_;
+      end_ = source.end_;
+      capacity_ = source.capacity_;
+    }
+    borrowed_ = false;
+    source.SetEmptyInline();
+  }
+
+  void Append(UStringRef<E> text) {
+    const std::size_t n = text.Length();
+    if (n == 0) return;
+    const std::size_t length = Length();
+    if (length + n <= capacity_) {
+      CopyUnits(end_, text.begin, n);
+      SetEnd(end_ + n);
+      return;
+    }
+    AutoUString grown;
+    grown.AllocateExact(std::max({length + n, 2 * length, InlineCapacity}));
+    CopyUnits(grown.begin_, begin_, length);
+    CopyUnits(grown.begin_ + length, text.begin, n);
+    grown.end_ = grown.begin_ + length + n;
+    MoveAssign(grown);
+  }
+  void Append(Unit unit) { Append(UStringRef<E>(&unit, &unit + 1)); }
+
+  // Replaces `count` units at `position` by the range. A count of zero, or a
+  // span beyond the end, changes nothing (Replace never inserts).
+  void Replace(std::size_t position, std::size_t count, UStringRef<E> text) {
+    const std::size_t length = Length();
+    if (count == 0 || position + count > length) return;
+    const std::size_t m = text.Length();
+    if (count == 1 && m == 1) {
+      begin_[position] = *text.begin;
+      return;
+    }
+    const std::size_t newLength = length - count + m;
+    if (newLength <= capacity_ && !Overlaps(text)) {
+      std::memmove(begin_ + position + m, begin_ + position + count, (length - position - count) * sizeof(Unit));
+      CopyUnits(begin_ + position, text.begin, m);
+      SetEnd(begin_ + newLength);
+      return;
+    }
+    AutoUString result;
+    result.AllocateExact(std::max({newLength, 2 * length, InlineCapacity}));
+    CopyUnits(result.begin_, begin_, position);
+    CopyUnits(result.begin_ + position, text.begin, m);
+    CopyUnits(result.begin_ + position + m, begin_ + position + count, length - position - count);
+    result.end_ = result.begin_ + newLength;
+    MoveAssign(result);
+  }
+
+  void SetEnd(Unit* newEnd) {
+    if (newEnd < begin_ || newEnd > begin_ + capacity_) throw std::out_of_range("SetEnd out of range");
+    end_ = newEnd;
+  }
+
+  // Discards the text and provides room for at least max(64, hint, length)
+  // units, with end = begin + length (those units are undefined).
+  void Reset(std::size_t length, std::size_t capacityHint) {
+    Clear();
+    AllocateExact(std::max({InlineCapacity, capacityHint, length}));
+    end_ = begin_ + length;
+  }
+
+  // Frees an owned heap buffer and returns to the empty inline state.
+  void Clear() noexcept {
+    if (!IsInline() && !borrowed_) delete[] begin_;
+    SetEmptyInline();
+  }
+
+  Unit* Begin() noexcept { return begin_; }
+  const Unit* Begin() const noexcept { return begin_; }
+  Unit* End() noexcept { return end_; }
+  const Unit* End() const noexcept { return end_; }
+  std::size_t Length() const noexcept { return static_cast<std::size_t>(end_ - begin_); }
+  std::size_t Capacity() const noexcept { return capacity_; }
+  bool Empty() const noexcept { return end_ == begin_; }
+  bool IsInline() const noexcept { return begin_ == inline_; }
+  bool IsBorrowed() const noexcept { return borrowed_; }
+
+  UStringRef<E> Ref() const noexcept { return UStringRef<E>(begin_, end_); }
+  operator UStringRef<E>() const noexcept { return Ref(); }
+  std::basic_string_view<Unit> View() const noexcept { return {begin_, Length()}; }
+  std::basic_string<Unit> ToStdString() const { return std::basic_string<Unit>(View()); }
+
+  friend bool operator==(const AutoUString& a, const AutoUString& b) noexcept { return a.Ref() == b.Ref(); }
+  friend bool operator<(const AutoUString& a, const AutoUString& b) noexcept { return a.Ref() < b.Ref(); }
+
+protected:
+  // Shares `other`'s heap buffer without owning it (SharedUString copies).
+  void BorrowFrom(AutoUString& other) noexcept {
+    Clear();
+    if (other.IsInline()) {
+      std::memcpy(inline_, other.inline_, sizeof inline_);
+      end_ = begin_ + other.Length();
+      return;
+    }
+    begin_ = other.begin_;
+    end_ = other.end_;
+    capacity_ = other.capacity_;
+    borrowed_ = other.borrowed_ = true;
+  }
+  // Forgets a borrowed buffer without freeing it.
+  void Forget() noexcept { SetEmptyInline(); }
+
+private:
+  void SetEmptyInline() noexcept {
+    begin_ = end_ = inline_;
+    capacity_ = InlineCapacity;
+    borrowed_ = false;
+  }
+  // Only on an empty inline string: storage for exactly n units (inline up to 64).
+  void AllocateExact(std::size_t n) {
+    if (n > InlineCapacity) {
+      begin_ = end_ = new Unit[n];
+      capacity_ = n;
+    }
+  }
+  bool Overlaps(UStringRef<E> text) const noexcept {
+    return text.begin < begin_ + capacity_ && begin_ < text.begin + text.Length();
+  }
+  static void CopyUnits(Unit* to, const Unit* from, std::size_t n) noexcept {
+    if (n != 0) std::memmove(to, from, n * sizeof(Unit));
+  }
+
+  Unit* begin_;
+  Unit* end_;
+  std::uint64_t capacity_;
+  bool borrowed_;
+  Unit inline_[InlineCapacity];
+};
+
+// The string type of texts that live long (map keys, record fields): a result
+// stored into it is always an exact-size copy, never a builder's spare capacity.
+template <class E>
+class CopiedUString : public AutoUString<E> {
+public:
+  using AutoUString<E>::AutoUString;
+  CopiedUString() noexcept = default;
+  CopiedUString(const AutoUString<E>& other) : AutoUString<E>(other.Ref()) {}
+};
+
+inline AutoUString<UTF8> MakeAutoUString(UTF8Ref text) { return AutoUString<UTF8>(text); }

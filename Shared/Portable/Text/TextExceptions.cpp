@@ -1,0 +1,3 @@
+#include "Shared/Portable/Text/TextExceptions.h"
+
+void ThrowConstDataCapacityExceeded() { throw ConstDataCapacityExceeded(); }
