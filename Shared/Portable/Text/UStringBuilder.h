@@ -1,0 +1,32 @@
+// Collects streamed text into an AutoUString. Give it the expected length up
+// front so that one allocation usually suffices; take the text out after End
+// (the builder is left empty).
+#pragma once
+
+#include "Shared/Portable/Text/AutoUString.h"
+#include "Shared/Portable/Text/UTextReceiver.h"
+
+template <class E>
+class UStringBuilder : public UTextReceiver<E> {
+public:
+  explicit UStringBuilder(std::size_t reserveHint = 0) noexcept : reserveHint_(reserveHint) {}
+
+  void Start(const typename E::Context* context = nullptr) override {
+    (void)context;
+    text_.Reset(0, reserveHint_);
+    startBegin_ = text_.Begin();
+  }
+  void Receive(UStringRef<E> piece) override { text_.Append(piece); }
+  // Units received so far plus the piece's length.
+  std::uint64_t GetPosition(UStringRef<E> piece) override {
+    return text_.Length() + static_cast<std::uint32_t>(piece.Length());
+  }
+
+  const AutoUString<E>& Text() const noexcept { return text_; }
+  AutoUString<E> Take() noexcept { return AutoUString<E>(std::move(text_)); }
+
+private:
+  std::size_t reserveHint_;
+  AutoUString<E> text_;
+  const typename E::Unit* startBegin_ = nullptr;
+};
