@@ -1,0 +1,5 @@
+#include "Shared/Portable/Pipeline/Interruptor.h"
+
+Interruptor::~Interruptor() = default;
+
+void Interruptor::CheckInterrupt() {}
