@@ -1,0 +1,63 @@
+#include "Shared/Portable/JSON/JSONEscape.h"
+#include "Shared/Portable/JSON/JSONEscaper.h"
+#include "Shared/Portable/Text/UStringBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Escape(std::string_view text) {
+  UStringBuilder<UTF8> out;
+  out.Start();
+  JSONEscape(text, out);
+  out.End();
+  return out.Text().ToStdString();
+}
+
+TEST(JSONEscape, EscapesWhatAJSONStringCannotHoldRaw) {
+  struct Case {
+    std::string_view text, escaped;
+  } cases[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"q\"b\\s/a'", "q\\\"b\\\\s\\u002fa\\u0027"},
+      {"\b\t\n\f\r", "\\b\\t\\n\\f\\r"},
+      {std::string_view("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\\u007f"},
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 stays raw
+      {"\xff\x80", "\xff\x80"},
+      {" ~", " ~"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Escape(c.text), c.escaped) << c.text;
+}
+
+// Keeps each piece as received, with whether it lay inside `source`.
+class PieceRecorder : public UTextReceiver<UTF8> {
+public:
+  explicit PieceRecorder(std::string_view source) : source_(source) {}
+  void Start(const void*) override { events.push_back("start"); }
+  void Receive(UTF8Ref text) override {
+    const bool inSource = text.begin >= source_.data() && text.begin < source_.data() + source_.size();
+    events.push_back((inSource ? "slice:" : "escape:") + text.ToStdString());
+  }
+  void End() override { events.push_back("end"); }
+  std::vector<std::string> events;
+
+private:
+  std::string_view source_;
+};
+
+TEST(JSONEscaper, ForwardsStartAndEndAndPassesRunsAsSlices) {
+  const std::string_view text = "ab\"cd\n";
+  PieceRecorder recorder(text);
+  JSONEscaper escaper(recorder);
+  escaper.Start();
+  escaper.Receive(text);
+  escaper.End();
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"start", "slice:ab", "escape:\\\"", "slice:cd", "escape:\\n", "end"}));
+}
+
+}  // namespace
