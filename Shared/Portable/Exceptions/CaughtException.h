@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 // A standard exception that was captured: its message is the captured what().

@@ -35,9 +35,11 @@ TEST(DebuggableException, TextIsTheMostDerivedClassName) {
 }
 
 TEST(ExceptionPL, EmptyMessageReportsTheClassName) {
-  const FailureWithMessage fromNull(static_cast<const char*>(nullptr));
-  const FailureWithMessage fromEmptyRange{UTF8Ref()};
-  for (const ExceptionPL* e : {static_cast<const ExceptionPL*>(&fromNull), static_cast<const ExceptionPL*>(&fromEmptyRange)}) {
+  const FailureWithMessage nullText(static_cast<const char*>(nullptr));
+  const FailureWithMessage emptyRange{UTF8Ref()};
+  const ExceptionPL* const fromNull = &nullText;
+  const ExceptionPL* const fromEmptyRange = &emptyRange;
+  for (const ExceptionPL* e : {fromNull, fromEmptyRange}) {
     EXPECT_NE(std::string(e->what()).find("FailureWithMessage"), std::string::npos);
     EXPECT_EQ(Text(e->GetMessage()), e->what());
   }
