@@ -1,9 +1,9 @@
 // The owned string of the system, over an encoding tag. Texts of up to 64 code
 // units live inside the object; longer ones in a heap block of exactly
 // `capacity` units. Appends grow to max(L + n, 2L, 64): growth doubles the
-// current length, not the capacity. Copies are explicit; moves transfer a heap
-// block and copy an inline text. A borrowed buffer (shared by SharedUString)
-// is never freed by this object.
+// current length, not the capacity. Copies never share a buffer; moves transfer
+// a heap block and copy an inline text. A borrowed buffer (one a SharedUString
+// group owns) is never freed by this object.
 #pragma once
 
 #include "Shared/Portable/Text/UStringRef.h"
@@ -16,8 +16,15 @@
 template <class E>
 class AutoUString {
 public:
+  using Encoding = E;
   using Unit = typename E::Unit;
   static constexpr std::size_t InlineCapacity = 64;
+
+  // The capacity a string of `oldLength` units grows to when it must hold
+  // `newLength`: twice the current length, at least the new length and 64.
+  static constexpr std::size_t GrownCapacity(std::size_t newLength, std::size_t oldLength) noexcept {
+    return std::max({newLength, 2 * oldLength, InlineCapacity});
+  }
 
   AutoUString() noexcept { SetEmptyInline(); }
   explicit AutoUString(UStringRef<E> text) {
@@ -75,7 +82,7 @@ public:
       return;
     }
     AutoUString grown;
-    grown.AllocateExact(std::max({length + n, 2 * length, InlineCapacity}));
+    grown.AllocateExact(GrownCapacity(length + n, length));
     CopyUnits(grown.begin_, begin_, length);
     CopyUnits(grown.begin_ + length, text.begin, n);
     grown.end_ = grown.begin_ + length + n;
@@ -87,21 +94,27 @@ public:
   // span beyond the end, changes nothing (Replace never inserts).
   void Replace(std::size_t position, std::size_t count, UStringRef<E> text) {
     const std::size_t length = Length();
-    if (count == 0 || position + count > length) return;
+    if (count == 0 || position > length || count > length - position) return;
+    if (Overlaps(text)) {
+      // Moving the tail in place would overwrite the replacement text first.
+      const AutoUString copy(text);
+      Replace(position, count, copy.Ref());
+      return;
+    }
     const std::size_t m = text.Length();
     if (count == 1 && m == 1) {
       begin_[position] = *text.begin;
       return;
     }
     const std::size_t newLength = length - count + m;
-    if (newLength <= capacity_ && !Overlaps(text)) {
-      std::memmove(begin_ + position + m, begin_ + position + count, (length - position - count) * sizeof(Unit));
+    if (newLength <= capacity_) {
+      CopyUnits(begin_ + position + m, begin_ + position + count, length - position - count);
       CopyUnits(begin_ + position, text.begin, m);
       SetEnd(begin_ + newLength);
       return;
     }
     AutoUString result;
-    result.AllocateExact(std::max({newLength, 2 * length, InlineCapacity}));
+    result.AllocateExact(GrownCapacity(newLength, length));
     CopyUnits(result.begin_, begin_, position);
     CopyUnits(result.begin_ + position, text.begin, m);
     CopyUnits(result.begin_ + position + m, begin_ + position + count, length - position - count);
@@ -147,8 +160,12 @@ public:
   friend bool operator<(const AutoUString& a, const AutoUString& b) noexcept { return a.Ref() < b.Ref(); }
 
 protected:
-  // Shares `other`'s heap buffer without owning it (SharedUString copies).
-  void BorrowFrom(AutoUString& other) noexcept {
+  // The helpers of SharedUString, whose group rather than any one string owns
+  // a shared heap buffer.
+
+  // Takes `other`'s text without copying a heap buffer: the buffer is shared
+  // and marked borrowed here. An inline text is copied.
+  void BorrowFrom(const AutoUString& other) noexcept {
     Clear();
     if (other.IsInline()) {
       std::memcpy(inline_, other.inline_, sizeof inline_);
@@ -158,10 +175,18 @@ protected:
     begin_ = other.begin_;
     end_ = other.end_;
     capacity_ = other.capacity_;
-    borrowed_ = other.borrowed_ = true;
+    borrowed_ = true;
   }
-  // Forgets a borrowed buffer without freeing it.
+  // Hands the heap buffer to an outside owner: this object never frees it.
+  void MarkBorrowed() noexcept { borrowed_ = !IsInline(); }
+  // Forgets the buffer without freeing it; the string is empty afterwards.
   void Forget() noexcept { SetEmptyInline(); }
+  // Frees the heap buffer even when borrowed, once its outside owner says no
+  // other holder is left; the string is empty afterwards.
+  void FreeBorrowed() noexcept {
+    borrowed_ = false;
+    Clear();
+  }
 
 private:
   void SetEmptyInline() noexcept {
@@ -201,3 +226,15 @@ public:
 };
 
 inline AutoUString<UTF8> MakeAutoUString(UTF8Ref text) { return AutoUString<UTF8>(text); }
+
+// Stores a text built elsewhere into its target: an AutoUString takes over the
+// buffer unchanged, a CopiedUString gets an exact-size copy.
+template <class E>
+void StoreBuiltText(AutoUString<E>& target, AutoUString<E>&& built) noexcept {
+  target.MoveAssign(built);
+}
+template <class E>
+void StoreBuiltText(CopiedUString<E>& target, AutoUString<E>&& built) {
+  target.Assign(built.Ref());
+  built.Clear();
+}

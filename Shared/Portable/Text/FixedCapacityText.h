@@ -14,8 +14,7 @@ class ConstDataCapacityExceeded;
 template <std::size_t N>
 struct FixedCapacityText {
   std::uint64_t length = 0;
-  char text[N] = {};
-  char terminator[2] = {0, 0};
+  char text[N + 2] = {};  // N bytes of text, then room for the two zero bytes
 
   static constexpr std::size_t Capacity() noexcept { return N; }
   std::size_t Length() const noexcept { return static_cast<std::size_t>(length); }
@@ -43,8 +42,7 @@ struct FixedCapacityText {
 private:
   void SetLength(std::size_t n) noexcept {
     length = n;
-    if (n < N) text[n] = 0;
-    terminator[0] = terminator[1] = 0;
-    if (n + 1 < N) text[n + 1] = 0;
+    text[n] = 0;
+    text[n + 1] = 0;
   }
 };

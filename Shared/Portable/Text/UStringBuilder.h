@@ -14,13 +14,10 @@ public:
   void Start(const typename E::Context* context = nullptr) override {
     (void)context;
     text_.Reset(0, reserveHint_);
-    startBegin_ = text_.Begin();
   }
   void Receive(UStringRef<E> piece) override { text_.Append(piece); }
   // Units received so far plus the piece's length.
-  std::uint64_t GetPosition(UStringRef<E> piece) override {
-    return text_.Length() + static_cast<std::uint32_t>(piece.Length());
-  }
+  std::uint64_t GetPosition(UStringRef<E> piece) override { return text_.Length() + piece.Length(); }
 
   const AutoUString<E>& Text() const noexcept { return text_; }
   AutoUString<E> Take() noexcept { return AutoUString<E>(std::move(text_)); }
@@ -28,5 +25,4 @@ public:
 private:
   std::size_t reserveHint_;
   AutoUString<E> text_;
-  const typename E::Unit* startBegin_ = nullptr;
 };
