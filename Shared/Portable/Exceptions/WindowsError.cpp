@@ -41,7 +41,6 @@ UTF8Ref Error::GetMessage() const noexcept {
       const auto digits = HexDigits(code_);
       const auto systemText = FormatWindowsErrorMessage(code_, 0, messageModule_);
       auto message = FormatUString("Windows Error 0x{err}: {msg}", digits.Ref(), systemText.Ref());
-      message.Append('\0');
       messageCache_.MoveAssign(message);
     }
     return messageCache_.Ref();

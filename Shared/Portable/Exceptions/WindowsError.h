@@ -28,8 +28,8 @@ public:
 
   // GetMessage as a NUL-terminated text.
   const char* what() const noexcept override;
-  // "Windows Error 0x{code}: {system text}" followed by one NUL byte, which
-  // belongs to the range. Falls back to the class name text, never throws.
+  // "Windows Error 0x{code}: {system text}". Falls back to the class name
+  // text, never throws.
   UTF8Ref GetMessage() const noexcept override;
 
 private:

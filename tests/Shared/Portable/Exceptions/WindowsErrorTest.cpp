@@ -8,8 +8,6 @@
 
 namespace {
 
-using namespace std::string_literals;
-
 std::string Text(UTF8Ref text) { return text.ToStdString(); }
 
 // Runs the call and gives the code of the Windows::Error it throws, if any.
@@ -26,17 +24,17 @@ std::optional<std::uint32_t> ThrownCode(Call call) {
 TEST(WindowsError, MessageNamesTheCodeInHexAndTheSystemText) {
   struct Case {
     std::uint32_t code;
-    std::string message;  // GetMessage keeps a NUL byte at its end
+    std::string message;
   } cases[] = {
-      {EACCES, "Windows Error 0xd: Permission denied\0"s},
-      {ENOENT, "Windows Error 0x2: No such file or directory\0"s},
-      {0x7fff1234, "Windows Error 0x7fff1234: unknown error 0x7fff1234\0"s},
-      {0x80004005, "Windows Error 0x80004005: unknown error 0x80004005\0"s},
+      {EACCES, "Windows Error 0xd: Permission denied"},
+      {ENOENT, "Windows Error 0x2: No such file or directory"},
+      {0x7fff1234, "Windows Error 0x7fff1234: unknown error 0x7fff1234"},
+      {0x80004005, "Windows Error 0x80004005: unknown error 0x80004005"},
   };
   for (const auto& c : cases) {
     const Windows::Error error(c.code);
     EXPECT_EQ(Text(error.GetMessage()), c.message);
-    EXPECT_EQ(error.what(), c.message.substr(0, c.message.size() - 1));
+    EXPECT_EQ(error.what(), c.message);  // the text holds no NUL byte: it goes into logs and answers
     // A copy starts without the texts and builds the same ones.
     const Windows::Error copy(error);
     EXPECT_STREQ(copy.what(), error.what());
