@@ -5,7 +5,7 @@
 
 #include "Shared/Portable/Text/AutoUString.h"
 
-// Names the calling thread; a second call replaces the first name. Never fails.
+// Names the calling thread; a second call replaces the first name.
 void SetCurrentThreadName(UTF8Ref name);
 
 // "{name} ({id})" for a named thread, else the identifier alone, the
