@@ -23,6 +23,7 @@ UTF8Ref SourceFileNameOf(const char* path) noexcept {
 }
 
 void ThrowRequirementFailure(const char* sourcePath, std::uint32_t line, const char* condition) {
+  LogRequirementFailure(sourcePath, line, condition);
   const auto lineText = FormatUnsignedForUserLocale(line);
   const auto message = FormatUString("Requirement failure at {f}: {n} ({s})", SourceFileNameOf(sourcePath),
                                      lineText.Ref(), TextOf(condition));

@@ -16,8 +16,14 @@ public:
 // whole path when it has neither. The range lies inside the path.
 UTF8Ref SourceFileNameOf(const char* path) noexcept;
 
-// Throws RequirementFailure with "Requirement failure at {file}: {line}
-// ({condition})", the line written as the user's locale writes numbers.
+// Logs "REQUIREMENT FAILURE: {condition} ({file}:{line})" in the category
+// "critical" when that is enabled. A check that only warns calls it alone.
+// (Defined with the logging code, which this layer must not include.)
+void LogRequirementFailure(const char* sourcePath, std::uint32_t line, const char* condition);
+
+// Logs the failure, then throws RequirementFailure with "Requirement failure
+// at {file}: {line} ({condition})", the line written as the user's locale
+// writes numbers.
 [[noreturn]] void ThrowRequirementFailure(const char* sourcePath, std::uint32_t line, const char* condition);
 
 #define ORV_REQUIRE(condition) \
