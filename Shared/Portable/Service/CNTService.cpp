@@ -2,6 +2,8 @@
 
 #include "Shared/Portable/Exceptions/WindowsError.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
+#include "Shared/Portable/Logging/LogWriterRegistration.h"
+#include "Shared/Portable/Logging/OutputDebugStringLogWriter.h"
 #include "Shared/Portable/Service/ServiceCommandLine.h"
 #include "Shared/Portable/Service/StopSignalWatcher.h"
 #include "Shared/Portable/Service/SystemdUnit.h"
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <pwd.h>
 #include <unistd.h>
@@ -40,6 +43,15 @@ UTF8Ref Text(const std::string& text) noexcept { return UTF8Ref(text); }
 UTF8Ref Text(const char* text) noexcept { return UTF8Ref(std::string_view(text)); }
 
 std::string StatusText(int status) { return std::to_string(status); }
+
+// Shows every log line on standard error as it is logged, beside whatever
+// the program's own writers do with it.
+class ConsoleLogWriter : public OutputDebugStringLogWriter {
+public:
+  // The category given is never asked for: every category is taken.
+  ConsoleLogWriter() : OutputDebugStringLogWriter("console") {}
+  bool IsCategoryEnabled(UTF8Ref) override { return true; }
+};
 
 }  // namespace
 
@@ -76,6 +88,7 @@ unsigned CNTService::StartDispatcher() { return RunInForeground(); }
 unsigned CNTService::DebugRun() {
   console_ = true;
   Print(FormatUString("Debugging {name}.{_lf}", displayName_));
+  const LogWriterRegistration consoleLog(std::make_unique<ConsoleLogWriter>());
   return RunInForeground();
 }
 

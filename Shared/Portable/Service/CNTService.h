@@ -43,7 +43,8 @@ public:
   // Runs the body in the foreground, as a systemd unit of type simple runs it.
   // 1 once the body has returned.
   unsigned StartDispatcher();
-  // The same, reporting to the console as well.
+  // The same, reporting to the console as well and showing every log line on
+  // standard error.
   unsigned DebugRun();
   // Writes the unit (User= from the account when one is given) and enables it.
   unsigned Install(const std::string& account);

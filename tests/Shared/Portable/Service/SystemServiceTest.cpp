@@ -1,5 +1,8 @@
 #include "Shared/Portable/Service/SystemService.h"
 
+#include "Shared/Portable/Logging/LogLine.h"
+#include "Shared/Portable/Logging/LogManager.h"
+#include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Portable/Platform/Event.h"
 #include "Shared/Portable/Platform/Timeout.h"
 #include "Shared/Portable/Service/SystemdUnit.h"
@@ -40,7 +43,7 @@ using Calls = std::vector<std::vector<std::string>>;
 // What the test's run and stop functions do and saw. They are plain functions,
 // so they reach it through this one object.
 struct Body {
-  enum class Behaviour { Return, RaiseStopSignalsAndWait, Throw } behaviour = Behaviour::Return;
+  enum class Behaviour { Return, RaiseStopSignalsAndWait, Throw, Log } behaviour = Behaviour::Return;
   std::atomic<int> runCalls{0};
   std::atomic<int> stopCalls{0};
   std::thread::id runThread;
@@ -63,6 +66,12 @@ void RunBody() {
       return;
     case Body::Behaviour::Throw:
       throw std::runtime_error("out of disk");
+    case Body::Behaviour::Log: {
+      // As a program's body does: it starts the logging it uses.
+      const LoggingThreadScope logging;
+      if (IsLogCategoryEnabled("service-test")) LogLine("service-test") << "hello from the body";
+      return;
+    }
   }
 }
 
@@ -126,6 +135,20 @@ TEST_F(SystemServiceTest, DebugSwitchRunsTheBodyOnTheCallingThread) {
   EXPECT_EQ(Run({"-i"}, true), 1u);
   EXPECT_EQ(body_.runCalls, 2);
   EXPECT_FALSE(std::filesystem::exists(UnitPath()));
+}
+
+TEST_F(SystemServiceTest, DebugRunShowsTheLogOnStandardError) {
+  body_.behaviour = Body::Behaviour::Log;
+  struct Case {
+    const char* argument;
+    bool shown;
+  } cases[] = {{"-d", true}, {"-x", false}};
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({c.argument}), 1u);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find(" -- hello from the body\n") != std::string::npos, c.shown) << c.argument << errors;
+  }
 }
 
 TEST_F(SystemServiceTest, StopSignalsCallTheStopFunctionOnceOnAnotherThread) {
