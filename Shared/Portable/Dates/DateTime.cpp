@@ -1,6 +1,7 @@
 #include "Shared/Portable/Dates/DateTime.h"
 
 #include "Shared/Portable/Dates/LocalTimeZone.h"
+#include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Platform/Clocks.h"
 
 namespace {

@@ -30,6 +30,12 @@ bool IsDaylightTimeAt(std::int64_t microseconds) {
   return calendar.tm_isdst > 0;
 }
 
+std::int64_t AddOrRaise(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) throw RequiredValueWouldOverflow();
+  return sum;
+}
+
 }  // namespace
 
 std::int64_t FileTimeToMicroseconds(FileTime fileTime, bool onFATVolume) {
@@ -55,15 +61,14 @@ FileTime MicrosecondsToFileTime(std::int64_t microseconds, bool onFATVolume) {
   if (onFATVolume && microseconds / microsecondsPerSecond <= latestCorrectedSecond) {
     const TimeZoneInformation zone = GetTimeZoneInfo();
     if (IsDaylightTimeAt(microseconds) && ZoneObservesDaylightTime(zone))
-      corrected -= std::int64_t{zone.daylightBias} * microsecondsPerMinute;
-    corrected += std::int64_t{CurrentExtraBias(zone)} * microsecondsPerMinute;
+      corrected = AddOrRaise(corrected, -std::int64_t{zone.daylightBias} * microsecondsPerMinute);
+    corrected = AddOrRaise(corrected, std::int64_t{CurrentExtraBias(zone)} * microsecondsPerMinute);
   }
   // File times count from 1601 and stay below 2^63 ticks.
   std::int64_t ticksSince1970 = 0;
-  std::int64_t ticks = 0;
-  if (__builtin_mul_overflow(corrected, ticksPerMicrosecond, &ticksSince1970) ||
-      __builtin_add_overflow(ticksSince1970, static_cast<std::int64_t>(epochTicks), &ticks) || ticks < 0)
-    throw RequiredValueWouldOverflow();
+  if (__builtin_mul_overflow(corrected, ticksPerMicrosecond, &ticksSince1970)) throw RequiredValueWouldOverflow();
+  const std::int64_t ticks = AddOrRaise(ticksSince1970, static_cast<std::int64_t>(epochTicks));
+  if (ticks < 0) throw RequiredValueWouldOverflow();
   return FileTime{static_cast<std::uint64_t>(ticks)};
 }
 

@@ -39,28 +39,32 @@ std::int32_t BiasMinutes(std::int32_t offsetSeconds) noexcept { return -offsetSe
 
 }  // namespace
 
-TimeZoneInformation GetTimeZoneInfo() {
+TimeZoneInformation GetTimeZoneInfo() { return GetTimeZoneInfoAt(GetCurrentUniversalTime()); }
+
+TimeZoneInformation GetTimeZoneInfoAt(std::int64_t microsecondsSinceEpoch) {
   // Picks up a changed TZ; the daylight state itself comes from the rules
   // that localtime_r applies to the moment asked for.
   tzset();
-  const LocalReading now = ReadLocal(static_cast<std::time_t>(GetCurrentUniversalTime() / 1000000));
+  std::int64_t seconds = microsecondsSinceEpoch / 1000000;
+  if (microsecondsSinceEpoch % 1000000 < 0) --seconds;
+  const LocalReading current = ReadLocal(static_cast<std::time_t>(seconds));
 
   // One of January and July lies in standard time, the other in daylight
   // saving time, in either hemisphere, when the zone keeps it.
   std::optional<LocalReading> standardTime;
   std::optional<LocalReading> daylightTime;
-  (now.daylight ? daylightTime : standardTime) = now;
+  (current.daylight ? daylightTime : standardTime) = current;
   for (std::uint32_t month : {1u, 7u}) {
-    LocalReading probe = ReadLocal(MiddleOfMonth(month, now.year));
+    LocalReading probe = ReadLocal(MiddleOfMonth(month, current.year));
     auto& slot = probe.daylight ? daylightTime : standardTime;
     if (!slot) slot = std::move(probe);
   }
 
   TimeZoneInformation info;
   if (standardTime && daylightTime) {
-    // The reading now supplies the bias in force, so CurrentTimeZoneBias
-    // always agrees with what the system says the offset is now.
-    info.state = now.daylight ? TimeZoneState::Daylight : TimeZoneState::Standard;
+    // The reading at the instant gives the bias in force, so CurrentTimeZoneBias
+    // always agrees with the offset the system gives for that instant.
+    info.state = current.daylight ? TimeZoneState::Daylight : TimeZoneState::Standard;
     info.bias = BiasMinutes(standardTime->offsetSeconds);
     info.standardName = standardTime->name;
     info.hasStandardDate = true;
@@ -68,10 +72,10 @@ TimeZoneInformation GetTimeZoneInfo() {
     info.hasDaylightDate = true;
     info.daylightBias = BiasMinutes(daylightTime->offsetSeconds) - info.bias;
   } else {
-    // No daylight saving time this year, or it lasts all year: the offset now
+    // No daylight saving time this year, or it lasts all year: the offset then
     // is the zone's only one.
-    info.bias = BiasMinutes(now.offsetSeconds);
-    info.standardName = now.name;
+    info.bias = BiasMinutes(current.offsetSeconds);
+    info.standardName = current.name;
   }
   return info;
 }

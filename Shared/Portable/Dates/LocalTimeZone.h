@@ -1,7 +1,7 @@
 // The local time zone as the system reports it at the moment of the call: its
 // standard bias and, where the zone keeps daylight saving time, the daylight
 // bias and which of the two is in force. Nothing is cached, so a process that
-// runs across a change of daylight saving time (or of the zone) stamps right.
+// runs across a change of daylight saving time, or of TZ, stamps right.
 #pragma once
 
 #include "Shared/Portable/Dates/TimeZone.h"
@@ -29,6 +29,8 @@ struct TimeZoneInformation {
 
 // The zone now. A time the system cannot convert raises Windows::Error.
 TimeZoneInformation GetTimeZoneInfo();
+// The zone as it is at an instant (microseconds since 1970 UTC).
+TimeZoneInformation GetTimeZoneInfoAt(std::int64_t microsecondsSinceEpoch);
 
 // The bias in force: the bias plus the daylight or standard bias, whichever
 // the state names, when the zone has that change and its bias is not 0.
