@@ -1,0 +1,291 @@
+#include "Shared/Portable/Files/FileLocation.h"
+
+#include "Shared/Portable/Files/FileAttributes.h"
+#include "Shared/Portable/Files/FileIOError.h"
+#include "Shared/Portable/Files/FileName.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+UTF8Ref WithoutTrailingSeparator(UTF8Ref text) {
+  if (text.Length() > 1 && IsSeparator(text.end[-1])) --text.end;
+  return text;
+}
+
+bool HasSeparator(UTF8Ref text) { return std::ranges::any_of(text.View(), IsSeparator); }
+
+bool IsDirectory(std::uint32_t attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::uint32_t LastError() { return static_cast<std::uint32_t>(errno); }
+
+// For a system call that failed on a location: its errno through the mapping,
+// which raises for every code but 0.
+[[noreturn]] void RaiseLocationError(const FileLocation& location, std::uint32_t error) {
+  ThrowLocationError(location, error);
+  throw FileIOError(location, error);
+}
+
+// Closes a descriptor when its owner ends.
+class Descriptor {
+public:
+  explicit Descriptor(int fd) noexcept : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const noexcept { return fd_; }
+  bool IsOpen() const noexcept { return fd_ >= 0; }
+  // Closes now; false with errno set when the close failed.
+  bool Close() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+private:
+  int fd_;
+};
+
+// Removes the temporary copy unless the copy was completed.
+class TemporaryCopy {
+public:
+  explicit TemporaryCopy(std::string path) : path_(std::move(path)) {}
+  TemporaryCopy(const TemporaryCopy&) = delete;
+  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+  ~TemporaryCopy() {
+    if (!kept_) ::unlink(path_.c_str());
+  }
+  const std::string& Path() const noexcept { return path_; }
+  void Keep() noexcept { kept_ = true; }
+
+private:
+  std::string path_;
+  bool kept_ = false;
+};
+
+bool WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Moves a regular file to another file system: its bytes, permission bits and
+// times go into a new file beside the target, which then replaces the target
+// in one step, so the target is never seen half-written. The source is
+// removed last. False with errno set on failure; the source then stays.
+bool CopyAcrossFileSystems(const std::string& source, const std::string& target) {
+  Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!in.IsOpen()) return false;
+  struct stat status {};
+  if (::fstat(in.Get(), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode)) {
+    errno = EXDEV;
+    return false;
+  }
+
+  std::string pattern = target + ".moveXXXXXX";
+  Descriptor out(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!out.IsOpen()) return false;
+  TemporaryCopy copy(pattern);
+  if (::fchmod(out.Get(), status.st_mode & 07777) != 0) return false;
+
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    if (!WriteAll(out.Get(), buffer, static_cast<std::size_t>(got))) return false;
+  }
+  const struct timespec times[2] = {status.st_atim, status.st_mtim};
+  if (::futimens(out.Get(), times) != 0 || ::fsync(out.Get()) != 0 || !out.Close()) return false;
+  if (::rename(copy.Path().c_str(), target.c_str()) != 0) return false;
+  copy.Keep();
+  return ::unlink(source.c_str()) == 0;
+}
+
+}  // namespace
+
+FileLocation::FileLocation(UTF8Ref text) : path_(WithoutTrailingSeparator(text)) {}
+
+FileLocation::FileLocation(ConstData text) : FileLocation(UTF8Ref::FromData(text)) {}
+
+FileLocation::FileLocation(const AutoUString<UTF8>& text) : FileLocation(text.Ref()) {}
+
+FileLocation::FileLocation(const FileLocation& base, UTF8Ref relative) {
+  base.RequireNotEmpty();
+  while (!relative.Empty() && IsSeparator(*relative.begin)) ++relative.begin;
+  while (!relative.Empty() && IsSeparator(relative.end[-1])) --relative.end;
+  path_ = base.path_;
+  if (relative.Empty()) return;
+  if (!IsSeparator(path_.End()[-1])) path_.Append('/');
+  path_.Append(relative);
+}
+
+FileLocation FileLocation::Child(const FileName& name) const { return FileLocation(*this, name.Text()); }
+
+void FileLocation::RequireNotEmpty() const {
+  if (Empty()) throw EmptyFileLocationError();
+}
+
+bool FileLocation::TryNativePath(std::string& native) const {
+  native.assign(path_.View());
+  if (native.find('\0') != std::string::npos) return false;
+  std::ranges::replace(native, '\\', '/');
+  return true;
+}
+
+std::string FileLocation::GetNativePath() const {
+  std::string native;
+  if (!TryNativePath(native)) throw DirectoryNotFoundError(*this, EINVAL);
+  return native;
+}
+
+bool FileLocation::IsRoot() const {
+  RequireNotEmpty();
+  return path_.Length() == 1 && IsSeparator(*path_.Begin());
+}
+
+FileLocation FileLocation::GetParent() const {
+  if (!Empty() && IsRoot()) throw RootHasNoParent(*this, 0);
+  RequireNotEmpty();
+  const std::string_view text = path_.View();
+  const std::size_t last = text.find_last_of("/\\");
+  if (last == std::string_view::npos) throw InvalidFileLocation(*this, 0);
+  // The root keeps the separator the text was written with.
+  if (last == 0) return FileLocation(UTF8Ref(text.substr(0, 1)));
+  return FileLocation(UTF8Ref(text.substr(0, last)));
+}
+
+std::uint32_t FileLocation::GetAttributes() const noexcept {
+  std::uint32_t error = 0;
+  return LookUp(error);
+}
+
+std::uint32_t FileLocation::LookUp(std::uint32_t& error) const noexcept {
+  error = 0;
+  if (Empty()) return INVALID_FILE_ATTRIBUTES;
+  try {
+    std::string native;
+    FileStatus status;
+    if (!TryNativePath(native)) {
+      error = EINVAL;
+      return INVALID_FILE_ATTRIBUTES;
+    }
+    if (!ReadFileStatus(native.c_str(), status)) {
+      error = LastError();
+      return INVALID_FILE_ATTRIBUTES;
+    }
+    return status.attributes;
+  } catch (...) {
+    error = ENOMEM;  // the native text could not be allocated
+    return INVALID_FILE_ATTRIBUTES;
+  }
+}
+
+void FileLocation::CreateDirectory(unsigned mode) const {
+  RequireNotEmpty();
+  const std::uint32_t attributes = GetAttributes();
+  if (IsDirectory(attributes)) return;
+  if (attributes != INVALID_FILE_ATTRIBUTES) throw DirectoryNotFoundError(*this, 0);
+  const std::string native = GetNativePath();
+  if (::mkdir(native.c_str(), static_cast<mode_t>(mode)) == 0) return;
+  const std::uint32_t error = LastError();
+  // Another process may have made it since the look-up.
+  if (error == EEXIST && IsDirectory(GetAttributes())) return;
+  RaiseLocationError(*this, error);
+}
+
+void FileLocation::CreateDirectories() const {
+  RequireNotEmpty();
+  const std::uint32_t attributes = GetAttributes();
+  if (IsDirectory(attributes)) return;
+  if (attributes != INVALID_FILE_ATTRIBUTES) throw FileFoundError(*this, 0);
+  // A relative single element has no parent of its own to make.
+  if (!IsRoot() && HasSeparator(path_.Ref())) GetParent().CreateDirectories();
+  CreateDirectory();
+}
+
+void FileLocation::MoveTo(const FileLocation& target) const {
+  RequireNotEmpty();
+  target.RequireNotEmpty();
+  const std::uint32_t sourceAttributes = GetAttributes();
+  if (sourceAttributes == INVALID_FILE_ATTRIBUTES) throw FileNotFoundError(*this, ENOENT);
+  const std::uint32_t targetAttributes = target.GetAttributes();
+  if (targetAttributes != INVALID_FILE_ATTRIBUTES && IsDirectory(sourceAttributes) != IsDirectory(targetAttributes)) {
+    if (IsDirectory(sourceAttributes)) throw DirectoryFoundError(*this, 0);
+    throw DirectoryFoundError(target, 0);
+  }
+  const std::string source = GetNativePath();
+  const std::string destination = target.GetNativePath();
+  if (::rename(source.c_str(), destination.c_str()) == 0) return;
+  std::uint32_t error = LastError();
+  if (error == EXDEV && !IsDirectory(sourceAttributes)) {
+    if (CopyAcrossFileSystems(source, destination)) return;
+    error = LastError();
+  }
+  throw FileMoveError(*this, target, error);
+}
+
+void FileLocation::DeleteFile() const {
+  RequireNotEmpty();
+  std::uint32_t error = 0;
+  const std::uint32_t attributes = LookUp(error);
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw FileNotFoundError(*this, error);
+  if (IsDirectory(attributes)) throw FileNotFoundError(*this, 0);
+  if (::unlink(GetNativePath().c_str()) != 0) RaiseLocationError(*this, LastError());
+}
+
+void FileLocation::RemoveDirectory() const {
+  RequireNotEmpty();
+  const std::uint32_t attributes = GetAttributes();
+  if (!IsDirectory(attributes)) throw DirectoryNotFoundError(*this, 0);
+  const std::string native = GetNativePath();
+  // A link is removed itself, never what it leads to.
+  const bool isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if ((isLink ? ::unlink(native.c_str()) : ::rmdir(native.c_str())) != 0) throw FileIOError(*this, LastError());
+}
+
+void FileLocation::ForceRemove() const {
+  RequireNotEmpty();
+  std::uint32_t error = 0;
+  const std::uint32_t attributes = LookUp(error);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // Only an item that is not there is no error; one that cannot be looked
+    // up (a search permission missing) would otherwise stay while the caller
+    // believes it gone.
+    if (error == ENOENT || error == ENOTDIR) return;
+    RaiseLocationError(*this, error);
+  }
+  if (IsDirectory(attributes))
+    RemoveDirectory();
+  else
+    DeleteFile();
+}

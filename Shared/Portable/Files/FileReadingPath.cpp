@@ -1,0 +1,99 @@
+#include "Shared/Portable/Files/FileReadingPath.h"
+
+#include "Shared/Portable/Files/FileIOError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace WindowsPlatform {
+
+namespace {
+
+std::uint32_t LastError() { return static_cast<std::uint32_t>(errno); }
+
+[[noreturn]] void RaiseOpenError(const FileLocation& location, std::uint32_t error) {
+  ThrowOpenError(location, error);
+  throw FileIOError(location, error);
+}
+
+// Opening without blocking keeps a named pipe from stalling the open until a
+// peer appears; the check for a plain file then refuses it.
+constexpr int CommonFlags = O_CLOEXEC | O_NONBLOCK;
+constexpr int WritingFlags = O_RDWR | O_NOFOLLOW | CommonFlags;
+
+}  // namespace
+
+FileReadingPath::FileReadingPath(const FileLocation& location, bool allowWriters) { Open(location, allowWriters); }
+
+FileReadingPath::~FileReadingPath() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileReadingPath::Open(const FileLocation& location, bool /*allowWriters*/) {
+  OpenWithFlags(location, O_RDONLY | CommonFlags, 0);
+}
+
+void FileReadingPath::OpenWithFlags(const FileLocation& location, int flags, unsigned mode) {
+  Close();
+  location_ = location;
+  if (location.Empty()) throw EmptyFileLocationError();
+  const std::string native = location.GetNativePath();
+  int fd = -1;
+  do {
+    fd = ::open(native.c_str(), flags, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) RaiseOpenError(location, LastError());
+
+  struct stat status {};
+  std::uint32_t error = 0;
+  if (::fstat(fd, &status) != 0)
+    error = LastError();
+  else if (!S_ISREG(status.st_mode))
+    error = EACCES;
+  else if (const int fileFlags = ::fcntl(fd, F_GETFL); fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0)
+    error = LastError();
+  if (error != 0) {
+    ::close(fd);
+    RaiseOpenError(location, error);
+  }
+  fd_ = fd;
+}
+
+void FileReadingPath::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  // The descriptor is released even when close reports a failure.
+  if (::close(fd) != 0 && errno != EINTR) RaiseOpenError(location_, LastError());
+}
+
+std::uint64_t FileReadingPath::Size() const {
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) RaiseOpenError(location_, LastError());
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+void FileWritingPath::OpenAlways(const FileLocation& location, unsigned mode) {
+  OpenWithFlags(location, WritingFlags | O_CREAT, mode);
+}
+
+void FileWritingPath::CreateNew(const FileLocation& location, unsigned mode) {
+  OpenWithFlags(location, WritingFlags | O_CREAT | O_EXCL, mode);
+}
+
+void FileWritingPath::CreateAlways(const FileLocation& location, unsigned mode) {
+  OpenWithFlags(location, WritingFlags | O_CREAT | O_TRUNC, mode);
+}
+
+void FileWritingPath::Flush() {
+  if (::fsync(Descriptor()) == 0) return;
+  const std::uint32_t error = LastError();
+  ThrowFlushError(Location(), error);
+  throw FileIOError(Location(), error);
+}
+
+}  // namespace WindowsPlatform
