@@ -1,5 +1,6 @@
 #include "Shared/Portable/Service/SystemService.h"
 
+#include "Shared/Portable/Platform/CrashDump.h"
 #include "Shared/Portable/Service/SystemdUnit.h"
 
 #include <fstream>
@@ -14,8 +15,10 @@ public:
               SystemService::StopFunction stop)
       : CNTService(serviceName, displayName, host), run_(run), stop_(stop) {}
 
-  void Run() override { run_(); }
-  void Stop() override { stop_(); }
+  // An exception leaving either function is reported as a crash, then goes on
+  // to the frame, which ends the run or the stop request as usual.
+  void Run() override { RunWithCrashDumps(run_); }
+  void Stop() override { RunWithCrashDumps(stop_); }
 
 private:
   SystemService::RunFunction run_;

@@ -1,5 +1,6 @@
 #include "Shared/Portable/Service/SystemService.h"
 
+#include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Logging/LogLine.h"
 #include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Logging/LoggingThreadScope.h"
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,7 +65,7 @@ void RunBody() {
       body->stopped.Wait(InfiniteTimeout);
       return;
     case Body::Behaviour::Throw:
-      throw std::runtime_error("out of disk");
+      throw NonDumpableExceptionPL("out of disk");  // no crash report from a test
     case Body::Behaviour::Log: {
       // As a program's body does: it starts the logging it uses.
       const LoggingThreadScope logging;
