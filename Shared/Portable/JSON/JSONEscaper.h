@@ -3,16 +3,11 @@
 // receiver is not owned and must outlive the escaper.
 #pragma once
 
-#include "Shared/Portable/Text/UTextReceiver.h"
+#include "Shared/Portable/Text/EscapingTextReceiver.h"
 
-class JSONEscaper : public UTextReceiver<UTF8> {
+class JSONEscaper : public EscapingTextReceiver {
 public:
-  explicit JSONEscaper(UTextReceiver<UTF8>& next) noexcept : next_(next) {}
+  explicit JSONEscaper(UTextReceiver<UTF8>& next) noexcept : EscapingTextReceiver(next) {}
 
-  void Start(const UTF8::Context* context = nullptr) override;
   void Receive(UTF8Ref text) override;
-  void End() override;
-
-private:
-  UTextReceiver<UTF8>& next_;
 };

@@ -4,7 +4,7 @@
 // double quotes. Bytes of 0x80 and above pass unchanged: UTF-8 stays UTF-8.
 #pragma once
 
-#include "Shared/Portable/Net/EscapingTextReceiver.h"
+#include "Shared/Portable/Text/EscapingTextReceiver.h"
 #include "Shared/Portable/Text/AutoUString.h"
 
 #include <cstdint>

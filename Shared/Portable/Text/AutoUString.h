@@ -61,7 +61,7 @@ public:
     if (this == &source) return;
     Clear();
     if (source.IsInline()) {
-      std::memcpy(inline_, source.inline_, sizeof inline_);
+      CopyUnits(inline_, source.inline_, source.Length());
       end_ = begin_ + source.Length();
     } else {
       begin_ = source.begin_;
@@ -168,7 +168,7 @@ protected:
   void BorrowFrom(const AutoUString& other) noexcept {
     Clear();
     if (other.IsInline()) {
-      std::memcpy(inline_, other.inline_, sizeof inline_);
+      CopyUnits(inline_, other.inline_, other.Length());
       end_ = begin_ + other.Length();
       return;
     }

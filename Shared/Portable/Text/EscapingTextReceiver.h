@@ -1,5 +1,5 @@
 // The base of the text stages that rewrite each piece for the receiver behind
-// them (HTML escaping, say): Start and End are passed on unchanged, Receive is
+// them (HTML or JSON escaping): Start and End are passed on unchanged, Receive is
 // the stage's own. The next receiver is not owned and must outlive the stage.
 #pragma once
 

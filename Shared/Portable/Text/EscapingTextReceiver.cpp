@@ -1,4 +1,4 @@
-#include "Shared/Portable/Net/EscapingTextReceiver.h"
+#include "Shared/Portable/Text/EscapingTextReceiver.h"
 
 void EscapingTextReceiver::Start(const UTF8::Context* context) { next_.Start(context); }
 
