@@ -12,10 +12,11 @@ LogLine::LogLine(UTF8Ref category) : category_(category) {
 }
 
 LogLine::LogLine(UTF8Ref category, std::int32_t versionSelector, std::int32_t priority, UTF8Ref user,
-                 std::int32_t eventSource, std::int32_t eventLabel, std::int32_t eventType, UTF8Ref clientAddress)
+                 std::int32_t eventSource, std::int32_t eventLabel, std::int32_t eventType,
+                 const std::optional<IPAddress>& clientAddress)
     : LogLine(category) {
   audit_.emplace(AuditFields{versionSelector, priority, CopiedUString<UTF8>(user), eventSource, eventLabel,
-                             eventType, CopiedUString<UTF8>(clientAddress)});
+                             eventType, clientAddress});
 }
 
 LogLine::~LogLine() {

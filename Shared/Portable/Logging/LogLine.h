@@ -4,6 +4,7 @@
 // blanks per open nesting level of the thread (see LogNesting.h).
 #pragma once
 
+#include "Shared/Portable/Net/IPAddress.h"
 #include "Shared/Portable/Text/AutoUString.h"
 
 #include <concepts>
@@ -17,7 +18,8 @@ public:
   // An audit line: the fields travel beside the text to each writer's audit
   // format. The client address is its text, empty when there is none.
   LogLine(UTF8Ref category, std::int32_t versionSelector, std::int32_t priority, UTF8Ref user,
-          std::int32_t eventSource, std::int32_t eventLabel, std::int32_t eventType, UTF8Ref clientAddress);
+          std::int32_t eventSource, std::int32_t eventLabel, std::int32_t eventType,
+          const std::optional<IPAddress>& clientAddress);
   LogLine(const LogLine&) = delete;
   LogLine& operator=(const LogLine&) = delete;
   // Hands the line to the manager. A line the writers fail to format is
@@ -46,7 +48,7 @@ private:
     std::int32_t eventSource;
     std::int32_t eventLabel;
     std::int32_t eventType;
-    CopiedUString<UTF8> clientAddress;
+    std::optional<IPAddress> clientAddress;
   };
 
   LogLine& AppendSigned(std::int64_t value);

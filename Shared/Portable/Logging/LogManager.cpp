@@ -79,7 +79,7 @@ void LogManager::LogEntry(UTF8Ref category, UTF8Ref message) {
 
 void LogManager::LogAuditEntry(UTF8Ref category, std::int32_t versionSelector, std::int32_t priority, UTF8Ref user,
                                std::int32_t eventSource, std::int32_t eventLabel, std::int32_t eventType,
-                               UTF8Ref clientAddress, UTF8Ref message) {
+                               const std::optional<IPAddress>& clientAddress, UTF8Ref message) {
   const Hold hold(lock_);
   const auto row = categoryWriters_.find(category);
   if (row == categoryWriters_.end()) return;

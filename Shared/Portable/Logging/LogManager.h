@@ -44,7 +44,7 @@ public:
   // The same for an audit line and the writers' audit format.
   void LogAuditEntry(UTF8Ref category, std::int32_t versionSelector, std::int32_t priority, UTF8Ref user,
                      std::int32_t eventSource, std::int32_t eventLabel, std::int32_t eventType,
-                     UTF8Ref clientAddress, UTF8Ref message);
+                     const std::optional<IPAddress>& clientAddress, UTF8Ref message);
 
   // Hands every writer its pending lines, writer by writer; a writer that
   // fails loses that batch only.

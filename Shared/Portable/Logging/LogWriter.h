@@ -4,9 +4,11 @@
 // formatted texts in batches. The manager never calls one writer concurrently.
 #pragma once
 
+#include "Shared/Portable/Net/IPAddress.h"
 #include "Shared/Portable/Text/AutoUString.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Formatted texts in the order in which their lines were logged.
@@ -17,12 +19,12 @@ public:
   virtual ~LogWriter() = default;
 
   virtual bool IsCategoryEnabled(UTF8Ref category) = 0;
-  // The client address is the text of the requesting client's IP address,
-  // empty when there is none. Writers without an audit format keep the base,
+  // The client address is the requesting client's, when there is one. Writers without an audit format keep the base,
   // which returns a placeholder text.
   virtual AutoUString<UTF8> FormatAuditEntry(UTF8Ref category, std::int32_t versionSelector, std::int32_t priority,
                                              UTF8Ref user, std::int32_t eventSource, std::int32_t eventLabel,
-                                             std::int32_t eventType, UTF8Ref clientAddress, UTF8Ref message);
+                                             std::int32_t eventType, const std::optional<IPAddress>& clientAddress,
+                                             UTF8Ref message);
   // Called while the line is logged, so a time stamp in the text is the time
   // of logging, not of writing.
   virtual AutoUString<UTF8> FormatEntry(UTF8Ref category, UTF8Ref message) = 0;

@@ -41,7 +41,7 @@ TEST_F(ProcessLog, LineCollectsStreamedTextAndNumbers) {
 
 TEST_F(ProcessLog, AuditLineCarriesItsFields) {
   ASSERT_TRUE(IsLogCategoryEnabled("audit"));
-  LogLine("audit", 0, 1, "bob", 2, 3, 1, "") << "created site " << 7;
+  LogLine("audit", 0, 1, "bob", 2, 3, 1, std::nullopt) << "created site " << 7;
   EXPECT_EQ(writer->Formatted(), Texts{"audit|0|1|bob|2|3|1||created site 7"});
 }
 

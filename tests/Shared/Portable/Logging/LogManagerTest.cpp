@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -151,7 +153,11 @@ TEST_F(RunningLogManager, AuditLinesUseTheAuditFormat) {
   RecordingLogWriter writer({"audit"});
   manager.AddWriter(writer);
   manager.IsLogCategoryEnabled("audit");
-  manager.LogAuditEntry("audit", 0, 2, "alice", 1, 5, 0, "192.0.2.7", "logged in");
+  IPAddress client;
+  client.isValid = true;
+  const std::uint8_t v4[] = {192, 0, 2, 7};
+  std::copy(std::begin(v4), std::end(v4), client.address + 12);
+  manager.LogAuditEntry("audit", 0, 2, "alice", 1, 5, 0, client, "logged in");
   EXPECT_EQ(writer.Formatted(), Texts{"audit|0|2|alice|1|5|0|192.0.2.7|logged in"});
   manager.RemoveWriter(writer);
 }
@@ -163,7 +169,7 @@ TEST(LogWriter, BaseAuditFormatIsAPlaceholder) {
     AutoUString<UTF8> FormatEntry(UTF8Ref, UTF8Ref message) override { return AutoUString<UTF8>(message); }
     void WriteEntries(const LogEntries&) override {}
   } writer;
-  EXPECT_EQ(writer.FormatAuditEntry("audit", 0, 2, "alice", 1, 5, 0, "", "text").ToStdString(),
+  EXPECT_EQ(writer.FormatAuditEntry("audit", 0, 2, "alice", 1, 5, 0, std::nullopt, "text").ToStdString(),
             "Not implemented ... ");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Shared/Portable/Logging/LogWriter.h"
+#include "Shared/Portable/Net/FormatIPAddress.h"
 #include "Shared/Portable/Platform/ThreadName.h"
 
 #include <chrono>
@@ -35,11 +36,12 @@ public:
   }
   AutoUString<UTF8> FormatAuditEntry(UTF8Ref category, std::int32_t versionSelector, std::int32_t priority,
                                      UTF8Ref user, std::int32_t eventSource, std::int32_t eventLabel,
-                                     std::int32_t eventType, UTF8Ref clientAddress, UTF8Ref message) override {
+                                     std::int32_t eventType, const std::optional<IPAddress>& clientAddress,
+                                     UTF8Ref message) override {
     const std::string text = category.ToStdString() + "|" + std::to_string(versionSelector) + "|" +
                              std::to_string(priority) + "|" + user.ToStdString() + "|" +
                              std::to_string(eventSource) + "|" + std::to_string(eventLabel) + "|" +
-                             std::to_string(eventType) + "|" + clientAddress.ToStdString() + "|" +
+                             std::to_string(eventType) + "|" + (clientAddress ? std::string(FormatIPAddress(*clientAddress).View()) : std::string()) + "|" +
                              message.ToStdString();
     const std::lock_guard hold(lock_);
     formatted_.push_back(text);
