@@ -3,6 +3,8 @@
 #include "Shared/Portable/Dates/DateTime.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 
+#include "tests/Support/TimeZoneOverride.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,28 +51,12 @@ TEST(FileTime, TimesWithoutAFileTimeRaise) {
   EXPECT_THROW(MicrosecondsToFileTime(std::numeric_limits<std::int64_t>::min(), true), RequiredValueWouldOverflow);
 }
 
-class FATFileTime : public ::testing::Test {
+class FATFileTime : public TimeZoneOverride {
 protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    hadZone_ = tz != nullptr;
-    if (hadZone_) savedZone_ = tz;
-  }
-  void TearDown() override {
-    if (hadZone_)
-      setenv("TZ", savedZone_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
   static void UseZone(const char* zone) {
-    setenv("TZ", zone, 1);
+    TimeZoneOverride::UseZone(zone);
     tzset();
   }
-
-private:
-  bool hadZone_ = false;
-  std::string savedZone_;
 };
 
 // Whatever the season today, a FAT stamp from summer is read one hour apart

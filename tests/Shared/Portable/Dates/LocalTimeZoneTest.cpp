@@ -3,6 +3,8 @@
 #include "Shared/Portable/Dates/DateTime.h"
 #include "Shared/Portable/Platform/Clocks.h"
 
+#include "tests/Support/TimeZoneOverride.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,27 +51,7 @@ std::int32_t OffsetAt(std::time_t t) {
   return -60 * CurrentTimeZoneBias(GetTimeZoneInfoAt(Micro(t)));
 }
 
-class LocalTimeZone : public ::testing::Test {
-protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    hadZone_ = tz != nullptr;
-    if (hadZone_) savedZone_ = tz;
-  }
-  void TearDown() override {
-    if (hadZone_)
-      setenv("TZ", savedZone_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  // Only the environment changes; the code under test must notice by itself.
-  static void UseZone(const std::string& zone) { setenv("TZ", zone.c_str(), 1); }
-
-private:
-  bool hadZone_ = false;
-  std::string savedZone_;
-};
+using LocalTimeZone = TimeZoneOverride;
 
 TEST_F(LocalTimeZone, AgreesWithTheSystemAtEveryInstant) {
   const std::time_t instants[] = {

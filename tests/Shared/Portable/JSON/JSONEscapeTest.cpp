@@ -2,6 +2,8 @@
 #include "Shared/Portable/JSON/JSONEscaper.h"
 #include "Shared/Portable/Text/UStringBuilder.h"
 
+#include "tests/Support/PieceRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,21 +35,6 @@ TEST(JSONEscape, EscapesWhatAJSONStringCannotHoldRaw) {
   for (const auto& c : cases) EXPECT_EQ(Escape(c.text), c.escaped) << c.text;
 }
 
-// Keeps each piece as received, with whether it lay inside `source`.
-class PieceRecorder : public UTextReceiver<UTF8> {
-public:
-  explicit PieceRecorder(std::string_view source) : source_(source) {}
-  void Start(const void*) override { events.push_back("start"); }
-  void Receive(UTF8Ref text) override {
-    const bool inSource = text.begin >= source_.data() && text.begin < source_.data() + source_.size();
-    events.push_back((inSource ? "slice:" : "escape:") + text.ToStdString());
-  }
-  void End() override { events.push_back("end"); }
-  std::vector<std::string> events;
-
-private:
-  std::string_view source_;
-};
 
 TEST(JSONEscaper, ForwardsStartAndEndAndPassesRunsAsSlices) {
   const std::string_view text = "ab\"cd\n";

@@ -1,5 +1,7 @@
 #include "Shared/Portable/Net/HTMLEscaper.h"
 
+#include "tests/Support/PieceRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,21 +31,6 @@ TEST(HTMLEscapeText, ReplacesMarkupCharactersUnderItsOptions) {
   for (const auto& c : cases) EXPECT_EQ(HTMLEscapeText(c.text, c.options).View(), c.escaped) << c.text;
 }
 
-// Keeps each call, and for each piece whether it lay inside `source`.
-class PieceRecorder : public UTextReceiver<UTF8> {
-public:
-  explicit PieceRecorder(std::string_view source) : source_(source) {}
-  void Start(const void*) override { events.push_back("start"); }
-  void Receive(UTF8Ref text) override {
-    const bool inSource = text.begin >= source_.data() && text.begin < source_.data() + source_.size();
-    events.push_back((inSource ? "slice:" : "entity:") + text.ToStdString());
-  }
-  void End() override { events.push_back("end"); }
-  std::vector<std::string> events;
-
-private:
-  std::string_view source_;
-};
 
 TEST(HTMLEscaper, ForwardsStartAndEndAndPassesRunsAsSlices) {
   const std::string_view text = "ab<cd\"";
@@ -53,7 +40,7 @@ TEST(HTMLEscaper, ForwardsStartAndEndAndPassesRunsAsSlices) {
   escaper.Receive(text);
   escaper.End();
   EXPECT_EQ(recorder.events,
-            (std::vector<std::string>{"start", "slice:ab", "entity:&lt;", "slice:cd", "entity:&quot;", "end"}));
+            (std::vector<std::string>{"start", "slice:ab", "escape:&lt;", "slice:cd", "escape:&quot;", "end"}));
 }
 
 }  // namespace
