@@ -12,6 +12,21 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
+
+// Tags whose Start context is a record (IANANamedTextEncoding): their strings
+// keep a copy of the record, the text's label, beside the text.
+template <class E>
+inline constexpr bool CarriesEncodingRecord = !std::is_void_v<typename E::Context>;
+
+namespace TextDetail {
+template <class E, bool = CarriesEncodingRecord<E>>
+struct EncodingRecordSlot {
+  E record{};
+};
+template <class E>
+struct EncodingRecordSlot<E, false> {};
+}  // namespace TextDetail
 
 template <class E>
 class AutoUString {
@@ -31,13 +46,22 @@ public:
     SetEmptyInline();
     Assign(text);
   }
-  AutoUString(const AutoUString& other) : AutoUString(other.Ref()) {}
+  // A text labelled with the record of its encoding.
+  AutoUString(UStringRef<E> text, const E& encoding)
+    requires CarriesEncodingRecord<E>
+      : AutoUString(text) {
+    label_.record = encoding;
+  }
+  AutoUString(const AutoUString& other) : AutoUString(other.Ref()) { label_ = other.label_; }
   AutoUString(AutoUString&& other) noexcept {
     SetEmptyInline();
     MoveAssign(other);
   }
   AutoUString& operator=(const AutoUString& other) {
-    if (this != &other) Assign(other.Ref());
+    if (this != &other) {
+      Assign(other.Ref());
+      label_ = other.label_;
+    }
     return *this;
   }
   AutoUString& operator=(AutoUString&& other) noexcept {
@@ -56,10 +80,11 @@ public:
     MoveAssign(copy);
   }
 
-  // this <- source; the source is left empty.
+  // this <- source, label included; the source's text is left empty.
   void MoveAssign(AutoUString& source) noexcept {
     if (this == &source) return;
     Clear();
+    label_ = source.label_;
     if (source.IsInline()) {
       CopyUnits(inline_, source.inline_, source.Length());
       end_ = begin_ + source.Length();
@@ -151,6 +176,20 @@ public:
   bool IsInline() const noexcept { return begin_ == inline_; }
   bool IsBorrowed() const noexcept { return borrowed_; }
 
+  // The record of the text's encoding, for the tags that carry one. Text
+  // operations (Assign, Append, Replace, Reset, Clear) leave it as it is;
+  // copies and moves take it along.
+  const E& EncodingRecord() const noexcept
+    requires CarriesEncodingRecord<E>
+  {
+    return label_.record;
+  }
+  void SetEncodingRecord(const E& encoding) noexcept
+    requires CarriesEncodingRecord<E>
+  {
+    label_.record = encoding;
+  }
+
   UStringRef<E> Ref() const noexcept { return UStringRef<E>(begin_, end_); }
   operator UStringRef<E>() const noexcept { return Ref(); }
   std::basic_string_view<Unit> View() const noexcept { return {begin_, Length()}; }
@@ -212,6 +251,7 @@ private:
   Unit* end_;
   std::uint64_t capacity_;
   bool borrowed_;
+  [[no_unique_address]] TextDetail::EncodingRecordSlot<E> label_;
   Unit inline_[InlineCapacity];
 };
 
@@ -222,7 +262,7 @@ class CopiedUString : public AutoUString<E> {
 public:
   using AutoUString<E>::AutoUString;
   CopiedUString() noexcept = default;
-  CopiedUString(const AutoUString<E>& other) : AutoUString<E>(other.Ref()) {}
+  CopiedUString(const AutoUString<E>& other) : AutoUString<E>(other) {}
 };
 
 inline AutoUString<UTF8> MakeAutoUString(UTF8Ref text) { return AutoUString<UTF8>(text); }
@@ -236,5 +276,6 @@ void StoreBuiltText(AutoUString<E>& target, AutoUString<E>&& built) noexcept {
 template <class E>
 void StoreBuiltText(CopiedUString<E>& target, AutoUString<E>&& built) {
   target.Assign(built.Ref());
+  if constexpr (CarriesEncodingRecord<E>) target.SetEncodingRecord(built.EncodingRecord());
   built.Clear();
 }

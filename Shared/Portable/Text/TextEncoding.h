@@ -30,13 +30,8 @@ struct Binary8Bit {
   using Context = void;
 };
 
-template <std::size_t N>
-struct FixedCapacityText;
-
-// A character set named at run time. Strings and builders of this tag keep
-// the set's IANA name record beside the text; the record is the Start context
-// of its text receivers.
-struct IANANamedTextEncoding {
-  using Unit = char;
-  using Context = FixedCapacityText<48>;
-};
+// A character set named at run time. The tag is a value: the record of the
+// set's name (a FixedCapacityText<48>), which strings and builders of this tag
+// keep beside the text and which is the Start context of its text receivers.
+// Defined with its naming rules in Charsets/IANANamedTextEncoding.h.
+struct IANANamedTextEncoding;

@@ -11,9 +11,14 @@ class UStringBuilder : public UTextReceiver<E> {
 public:
   explicit UStringBuilder(std::size_t reserveHint = 0) noexcept : reserveHint_(reserveHint) {}
 
+  // A tag that carries an encoding record keeps a copy of the context's record
+  // with the text (an empty record when there is none).
   void Start(const typename E::Context* context = nullptr) override {
-    (void)context;
     text_.Reset(0, reserveHint_);
+    if constexpr (CarriesEncodingRecord<E>)
+      text_.SetEncodingRecord(context != nullptr ? E(*context) : E());
+    else
+      (void)context;
   }
   void Receive(UStringRef<E> piece) override { text_.Append(piece); }
   // Units received so far plus the piece's length.
