@@ -62,13 +62,15 @@ private:
     void operator()(UConverter* converter) const noexcept;
   };
 
+  // The conversions into 8-bit text of any tag; a tag that carries a record
+  // is labelled with this converter's name (FromUTF16Into, FromUTF8Into) or
+  // "UTF-8" (ToUTF8Into).
   template <class E>
   CharacterSetResult FromUTF16Into(UStringRef<UTF16> units, AutoUString<E>& output);
   template <class E>
-  CharacterSetResult ThroughUTF16(ConstData bytes, ICUConverter& from, ICUConverter& to, AutoUString<E>& output);
-  CharacterSetResult FailureFromBytes(std::int32_t code, UTF8Ref callName);
-  CharacterSetResult FailureFromUnits(std::int32_t code, UTF8Ref callName);
-  IANANamedTextEncoding Label() const;
+  CharacterSetResult ToUTF8Into(ConstData bytes, AutoUString<E>& output);
+  CharacterSetResult FailureFromBytes(std::int32_t code, UTF8Ref callName) const;
+  CharacterSetResult FailureFromUnits(std::int32_t code, UTF8Ref callName) const;
 
   bool isUTF8_ = false;
   AutoUString<UTF8> name_;
