@@ -1,6 +1,7 @@
 #include "Shared/Portable/Charsets/CodePageTable.h"
 
 #include "Shared/Portable/Charsets/LocalCodePage.h"
+#include "Shared/Portable/Settings/ConfigurationString.h"
 
 #include <array>
 #include <string_view>
@@ -144,7 +145,11 @@ std::uint32_t CodePageOfEncoding(const IANANamedTextEncoding& encoding) {
   throw WindowsPlatform::UnknownEncoding();
 }
 
-AutoUString<UTF8> ANSICodePageName() { return AutoUString<UTF8>(UTF8Ref(DefaultLocalCodePage)); }
+AutoUString<UTF8> ANSICodePageName() {
+  const ConfigurationString setting(ConfigurationScope::CompanyKey, UTF8Ref(), UTF8Ref(), UTF8Ref("LegacyCodePage"),
+                                    UTF8Ref(DefaultLocalCodePage));
+  return AutoUString<UTF8>(setting.Value());
+}
 
 std::uint32_t ANSICodePage() { return CodePageOfEncoding(IANANamedTextEncoding(ANSICodePageName().Ref())); }
 

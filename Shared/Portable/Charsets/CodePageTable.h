@@ -20,7 +20,8 @@ class UnknownEncoding : public DebuggableException {};
 std::uint32_t CodePageOfEncoding(const IANANamedTextEncoding& encoding);
 
 // The name of the legacy code page that local 8-bit text is read and written
-// in, as the converter library knows it.
+// in, as the converter library knows it: the setting "LegacyCodePage" of the
+// company key, read on every call, windows-1252 when it is absent.
 AutoUString<UTF8> ANSICodePageName();
 // The number of that code page; UnknownEncoding when the table has no row for it.
 std::uint32_t ANSICodePage();

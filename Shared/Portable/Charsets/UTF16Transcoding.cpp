@@ -72,3 +72,5 @@ AutoUString<UTF16> TranscodeU8ToU16(UTF8Ref bytes, std::uint32_t flags) {
 }
 
 AutoUString<UTF16> ConvertUTF8ToUTF16(UTF8Ref text) { return TranscodeU8ToU16(text, MB_ERR_INVALID_CHARS); }
+
+AutoUString<UTF8> ConvertUTF16ToUTF8(UStringRef<UTF16> units) { return TranscodeU16ToU8(units, WC_ERR_INVALID_CHARS); }

@@ -25,6 +25,7 @@ AutoUString<UTF8> TranscodeU16ToU8(UStringRef<UTF16> units, std::uint32_t flags)
 // values above U+10FFFF. The result has exactly the converted length.
 AutoUString<UTF16> TranscodeU8ToU16(UTF8Ref bytes, std::uint32_t flags);
 
-// The strict UTF-16 form of UTF-8 text: every path and name handed to a wide
-// interface is made with it.
+// The strict forms, as the text types' conversions use them: every path and
+// name handed to a wide interface, and every text taken from one.
 AutoUString<UTF16> ConvertUTF8ToUTF16(UTF8Ref text);
+AutoUString<UTF8> ConvertUTF16ToUTF8(UStringRef<UTF16> units);

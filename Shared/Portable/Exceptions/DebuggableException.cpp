@@ -1,11 +1,14 @@
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 
+#include "Shared/Portable/Charsets/UTF16Transcoding.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <typeindex>
 
 const std::string& ClassNameTextOf(const std::type_info& type) noexcept {
@@ -38,6 +41,10 @@ ExceptionPL::ExceptionPL(UTF8Ref message) : message_(message) {}
 
 ExceptionPL::ExceptionPL(const char* message)
     : message_(message ? UTF8Ref(std::string_view(message)) : UTF8Ref()) {}
+
+ExceptionPL::ExceptionPL(const char16_t* message)
+    : message_(message ? TranscodeU16ToU8(UStringRef<UTF16>(std::u16string_view(message)), 0)
+                       : AutoUString<UTF8>()) {}
 
 ExceptionPL::ExceptionPL(const ExceptionPL& other)
     : DebuggableException(other), message_(other.message_) {}

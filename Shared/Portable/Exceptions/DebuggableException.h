@@ -40,6 +40,10 @@ class ExceptionPL : public DebuggableException {
 public:
   explicit ExceptionPL(UTF8Ref message);
   explicit ExceptionPL(const char* message);  // null gives an empty message
+  // The UTF-8 conversion of a zero-terminated UTF-16 text; null gives an empty
+  // message. An unpaired surrogate becomes U+FFFD rather than raise in place of
+  // the failure being reported.
+  explicit ExceptionPL(const char16_t* message);
   ExceptionPL(const ExceptionPL& other);
   ExceptionPL& operator=(const ExceptionPL&) = delete;
   ~ExceptionPL() override = default;

@@ -9,6 +9,7 @@
 #include "Shared/Portable/Text/UStringRef.h"
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -18,6 +19,15 @@
 // keep a copy of the record, the text's label, beside the text.
 template <class E>
 inline constexpr bool CarriesEncodingRecord = !std::is_void_v<typename E::Context>;
+
+template <class E>
+class AutoUString;
+
+// The strict conversions between UTF-8 and UTF-16 behind the converting
+// constructors below (Charsets/UTF16Transcoding.h): ill-formed input raises
+// WindowsCharacterSetResult.
+AutoUString<UTF16> ConvertUTF8ToUTF16(UTF8Ref text);
+AutoUString<UTF8> ConvertUTF16ToUTF8(UStringRef<UTF16> units);
 
 namespace TextDetail {
 template <class E, bool = CarriesEncodingRecord<E>>
@@ -46,6 +56,10 @@ public:
     SetEmptyInline();
     Assign(text);
   }
+  // The UTF-16 conversion of UTF-8 text, ill-formed text refused.
+  explicit AutoUString(UTF8Ref text)
+    requires std::same_as<E, UTF16>
+      : AutoUString(ConvertUTF8ToUTF16(text)) {}
   // A text labelled with the record of its encoding.
   AutoUString(UStringRef<E> text, const E& encoding)
     requires CarriesEncodingRecord<E>
@@ -77,24 +91,14 @@ public:
     copy.AllocateExact(text.Length());
     CopyUnits(copy.begin_, text.begin, text.Length());
     copy.end_ = copy.begin_ + text.Length();
-    MoveAssign(copy);
+    TakeText(copy);
   }
 
   // this <- source, label included; the source's text is left empty.
   void MoveAssign(AutoUString& source) noexcept {
     if (this == &source) return;
-    Clear();
     label_ = source.label_;
-    if (source.IsInline()) {
-      CopyUnits(inline_, source.inline_, source.Length());
-      end_ = begin_ + source.Length();
-    } else {
-      begin_ = source.begin_;
-      end_ = source.end_;
-      capacity_ = source.capacity_;
-    }
-    borrowed_ = false;
-    source.SetEmptyInline();
+    TakeText(source);
   }
 
   void Append(UStringRef<E> text) {
@@ -111,7 +115,7 @@ public:
     CopyUnits(grown.begin_, begin_, length);
     CopyUnits(grown.begin_ + length, text.begin, n);
     grown.end_ = grown.begin_ + length + n;
-    MoveAssign(grown);
+    TakeText(grown);
   }
   void Append(Unit unit) { Append(UStringRef<E>(&unit, &unit + 1)); }
 
@@ -144,7 +148,7 @@ public:
     CopyUnits(result.begin_ + position, text.begin, m);
     CopyUnits(result.begin_ + position + m, begin_ + position + count, length - position - count);
     result.end_ = result.begin_ + newLength;
-    MoveAssign(result);
+    TakeText(result);
   }
 
   void SetEnd(Unit* newEnd) {
@@ -228,6 +232,22 @@ protected:
   }
 
 private:
+  // MoveAssign of the text alone: the text operations build their result in a
+  // scratch string and take it over this way, keeping this string's label.
+  void TakeText(AutoUString& source) noexcept {
+    Clear();
+    if (source.IsInline()) {
+      CopyUnits(inline_, source.inline_, source.Length());
+      end_ = begin_ + source.Length();
+    } else {
+      begin_ = source.begin_;
+      end_ = source.end_;
+      capacity_ = source.capacity_;
+    }
+    borrowed_ = false;
+    source.SetEmptyInline();
+  }
+
   void SetEmptyInline() noexcept {
     begin_ = end_ = inline_;
     capacity_ = InlineCapacity;
@@ -263,6 +283,10 @@ public:
   using AutoUString<E>::AutoUString;
   CopiedUString() noexcept = default;
   CopiedUString(const AutoUString<E>& other) : AutoUString<E>(other) {}
+  // The UTF-8 conversion of UTF-16 text, unpaired surrogates refused.
+  explicit CopiedUString(UStringRef<UTF16> units)
+    requires std::same_as<E, UTF8>
+      : AutoUString<E>(ConvertUTF16ToUTF8(units)) {}
 };
 
 inline AutoUString<UTF8> MakeAutoUString(UTF8Ref text) { return AutoUString<UTF8>(text); }

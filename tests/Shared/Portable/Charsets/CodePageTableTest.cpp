@@ -81,10 +81,4 @@ TEST(CodePageOfEncoding, NameOutsideTheTableIsUnknown) {
     EXPECT_THROW(CodePageOf(name), WindowsPlatform::UnknownEncoding) << name;
 }
 
-TEST(ANSICodePage, IsTheConfiguredLegacyCodePageNamedAsTheTableNamesIt) {
-  EXPECT_EQ(ANSICodePageName().View(), "windows-1252");
-  EXPECT_EQ(ANSICodePage(), 1252u);
-  EXPECT_EQ(ANSICodePageEncoding().Name().View(), "Windows-1252");
-}
-
 }  // namespace

@@ -56,4 +56,12 @@ TEST(ExceptionPL, MessageSurvivesCopyAndOverridesReachWhat) {
   EXPECT_STREQ(asStd.what(), "described by the subclass");
 }
 
+TEST(ExceptionPL, UTF16MessageIsConvertedToUTF8) {
+  EXPECT_STREQ(FailureWithMessage(u"caf\u00e9 \xd83d\xde00").what(), "caf\xc3\xa9 \xf0\x9f\x98\x80");
+  EXPECT_NE(std::string(FailureWithMessage(static_cast<const char16_t*>(nullptr)).what()).find("FailureWithMessage"),
+            std::string::npos);
+  // A broken message still gives the exception it was meant for.
+  EXPECT_STREQ(FailureWithMessage(u"bad \xd800!").what(), "bad \xef\xbf\xbd!");
+}
+
 }  // namespace
