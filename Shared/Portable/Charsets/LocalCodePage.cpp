@@ -1,5 +1,7 @@
 #include "Shared/Portable/Charsets/LocalCodePage.h"
 
+#include "Shared/Portable/Charsets/CodePageTable.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
@@ -63,7 +65,9 @@ std::vector<UChar> ToUTF16(UConverter* converter, ConstData bytes) {
 
 }  // namespace
 
-AutoUString<UTF8> ConvertLocal8BitToUTF8(ConstData bytes) { return ConvertLocal8BitToUTF8(bytes, DefaultLocalCodePage); }
+AutoUString<UTF8> ConvertLocal8BitToUTF8(ConstData bytes) {
+  return ConvertLocal8BitToUTF8(bytes, ANSICodePageName().View());
+}
 
 AutoUString<UTF8> ConvertLocal8BitToUTF8(ConstData bytes, std::string_view codePage) {
   const Converter converter = OpenConverter(codePage);

@@ -9,9 +9,11 @@
 
 #include <string_view>
 
-// The code page that local 8-bit text is read in until a setting names another.
+// The code page that local 8-bit text is read in unless a setting names
+// another (ANSICodePageName).
 inline constexpr std::string_view DefaultLocalCodePage = "windows-1252";
 
+// From the configured code page, ANSICodePageName.
 AutoUString<UTF8> ConvertLocal8BitToUTF8(ConstData bytes);
 // The same from a code page named as the converter library knows it.
 AutoUString<UTF8> ConvertLocal8BitToUTF8(ConstData bytes, std::string_view codePage);

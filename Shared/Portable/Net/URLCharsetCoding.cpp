@@ -49,7 +49,7 @@ AutoUString<UTF8> URLDecodeToUTF8(ConstData bytes, const IANANamedTextEncoding& 
 AutoUString<IANANamedTextEncoding> TranscodeURLEncoded(UTF8Ref encoded, const IANANamedTextEncoding& encoding,
                                                        InvalidCharacterAction action) {
   static constexpr CharacterClass escapeEveryByte;
-  AutoUString<IANANamedTextEncoding> result;
+  AutoUString<IANANamedTextEncoding> result(UStringRef<IANANamedTextEncoding>(), encoding);
   for (const char* run = encoded.begin; run < encoded.end;) {
     const char* const runEnd = EndOfRun(run, encoded.end);
     const UTF8Ref piece(run, runEnd);
@@ -63,7 +63,6 @@ AutoUString<IANANamedTextEncoding> TranscodeURLEncoded(UTF8Ref encoded, const IA
     }
     run = runEnd;
   }
-  result.SetEncodingRecord(encoding);
   return result;
 }
 
