@@ -69,6 +69,14 @@ int CipherLength(std::size_t length) {
 
 FileLocation Location(const std::string& path) { return FileLocation(ConstData(path)); }
 
+// Raises the file layer's error for the failed call's errno, read before
+// anything else can change it.
+[[noreturn]] void ThrowFileError(void (*thrower)(const FileLocation&, std::uint32_t), const std::string& path) {
+  const auto code = static_cast<std::uint32_t>(errno);
+  thrower(Location(path), code);
+  throw FileIOError(Location(path), code);  // the thrower raises for every code but 0
+}
+
 [[noreturn]] void RefuseKeyFile(const std::string& path, const char* reason) {
   throw MachineKeyUnusable(FormatUString("The machine key file {path} {reason}", std::string_view(path), std::string_view(reason)));
 }
@@ -79,7 +87,7 @@ void ReadExactly(int descriptor, const std::string& path, std::uint8_t* into, st
   while (length > 0) {
     const ssize_t got = read(descriptor, into, length);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ThrowReadError(Location(path), static_cast<std::uint32_t>(errno));
+    if (got < 0) ThrowFileError(ThrowReadError, path);
     if (got == 0) RefuseKeyFile(path, "was cut short while it was read");
     into += got;
     length -= static_cast<std::size_t>(got);
@@ -90,7 +98,7 @@ void WriteExactly(int descriptor, const std::string& path, const std::uint8_t* f
   while (length > 0) {
     const ssize_t put = write(descriptor, from, length);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowWriteError(Location(path), static_cast<std::uint32_t>(errno));
+    if (put < 0) ThrowFileError(ThrowWriteError, path);
     from += put;
     length -= static_cast<std::size_t>(put);
   }
@@ -102,10 +110,10 @@ bool TryReadMachineKey(const std::string& path, MachineKey& key) {
   const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
     if (errno == ENOENT) return false;
-    ThrowOpenError(Location(path), static_cast<std::uint32_t>(errno));
+    ThrowFileError(ThrowOpenError, path);
   }
   struct stat info {};
-  if (fstat(file.Get(), &info) != 0) ThrowOpenError(Location(path), static_cast<std::uint32_t>(errno));
+  if (fstat(file.Get(), &info) != 0) ThrowFileError(ThrowOpenError, path);
   if (!S_ISREG(info.st_mode)) RefuseKeyFile(path, "is not a regular file");
   if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) RefuseKeyFile(path, "may be read or changed by other accounts");
   if (info.st_size != static_cast<off_t>(MachineKeyLength)) RefuseKeyFile(path, "does not hold a 32-byte key");
@@ -122,7 +130,7 @@ std::string ParentOf(const std::string& path) {
 void SyncDirectory(const std::string& directory) {
   const Descriptor handle(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (handle.Get() < 0 || fsync(handle.Get()) != 0)
-    ThrowFlushError(Location(directory), static_cast<std::uint32_t>(errno));
+    ThrowFileError(ThrowFlushError, directory);
 }
 
 // Makes the key file unless another process or thread makes it first. The key
@@ -136,23 +144,23 @@ void CreateMachineKey(const std::string& path) {
 
   std::string temporary = path + ".XXXXXX";
   const Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.Get() < 0) ThrowOpenError(Location(path), static_cast<std::uint32_t>(errno));
+  if (file.Get() < 0) ThrowFileError(ThrowOpenError, path);
   struct TemporaryName {
     const std::string& name;
     ~TemporaryName() { unlink(name.c_str()); }
   } removeTemporary{temporary};
 
   if (fchmod(file.Get(), S_IRUSR | S_IWUSR) != 0)
-    ThrowOpenError(Location(temporary), static_cast<std::uint32_t>(errno));
+    ThrowFileError(ThrowOpenError, temporary);
   MachineKey key;
   if (RAND_bytes(key.Data(), static_cast<int>(MachineKeyLength)) != 1)
     throw DataProtectionFailure("No random bytes for a new machine key");
   WriteExactly(file.Get(), temporary, key.Data(), MachineKeyLength);
-  if (fsync(file.Get()) != 0) ThrowFlushError(Location(temporary), static_cast<std::uint32_t>(errno));
+  if (fsync(file.Get()) != 0) ThrowFileError(ThrowFlushError, temporary);
 
   if (link(temporary.c_str(), path.c_str()) != 0) {
     if (errno == EEXIST) return;  // another creator won; its key is the one
-    ThrowWriteError(Location(path), static_cast<std::uint32_t>(errno));
+    ThrowFileError(ThrowWriteError, path);
   }
   SyncDirectory(directory);
 }
