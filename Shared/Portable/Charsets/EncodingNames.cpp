@@ -1,6 +1,6 @@
 #include "Shared/Portable/Charsets/EncodingNames.h"
 
-#include "Shared/Portable/Charsets/LocalCodePage.h"
+#include "Shared/Portable/Charsets/CodePageTable.h"
 
 #include <unicode/ucnv.h>
 
@@ -89,7 +89,7 @@ AutoUString<UTF8> IANAEncodingName(UTF8Ref name) {
   return AutoUString<UTF8>();
 }
 
-AutoUString<UTF8> DefaultEncodingName() { return CanonicalEncodingName(UTF8Ref(DefaultLocalCodePage)); }
+AutoUString<UTF8> DefaultEncodingName() { return CanonicalEncodingName(ANSICodePageName().Ref()); }
 
 UTF8Ref EncodingDescription(UTF8Ref name) {
   for (const auto& entry : descriptions)

@@ -15,7 +15,7 @@ AutoUString<UTF8> CanonicalEncodingName(UTF8Ref name);
 AutoUString<UTF8> IANAEncodingName(UTF8Ref name);
 
 // The canonical name of the set that an absent or empty encoding name opens:
-// the configured local code page.
+// the configured legacy code page (ANSICodePageName).
 AutoUString<UTF8> DefaultEncodingName();
 
 // The description of a canonical name ("Latin 1 / Western European" for

@@ -1,7 +1,7 @@
 #include "Shared/Portable/Charsets/ICUConverter.h"
 
+#include "Shared/Portable/Charsets/CodePageTable.h"
 #include "Shared/Portable/Charsets/EncodingNames.h"
-#include "Shared/Portable/Charsets/LocalCodePage.h"
 
 #include <unicode/ucnv.h>
 
@@ -64,7 +64,7 @@ ICUConverter::ICUConverter(const char* name, InvalidCharacterAction action)
 ICUConverter::~ICUConverter() = default;
 
 void ICUConverter::Open(UTF8Ref name) {
-  const std::string terminated = name.Empty() ? std::string(DefaultLocalCodePage) : name.ToStdString();
+  const std::string terminated = name.Empty() ? ANSICodePageName().ToStdString() : name.ToStdString();
   UErrorCode error = U_ZERO_ERROR;
   // The converter held is replaced only once the new one is ready.
   std::unique_ptr<UConverter, Closer> opened(ucnv_open(terminated.c_str(), &error));

@@ -23,12 +23,13 @@ enum class InvalidCharacterAction : int {
 
 class ICUConverter {
 public:
-  // An empty name opens the default set (DefaultEncodingName). Opening fails
-  // with an ICUResult: the library's code and "ucnv_open" for a set it does
-  // not know, code 1 and "InvalidCharacterAction" for an action outside the enum.
+  // An empty name opens the configured legacy code page (DefaultEncodingName).
+  // Opening fails with an ICUResult: the library's code and "ucnv_open" for a
+  // set it does not know, code 1 and "InvalidCharacterAction" for an action
+  // outside the enum.
   ICUConverter(UTF8Ref name, InvalidCharacterAction action);
   ICUConverter(const IANANamedTextEncoding& encoding, InvalidCharacterAction action);
-  // A null name opens the default set.
+  // A null name opens the legacy code page too.
   ICUConverter(const char* name, InvalidCharacterAction action);
   ICUConverter(const ICUConverter&) = delete;
   ICUConverter& operator=(const ICUConverter&) = delete;
