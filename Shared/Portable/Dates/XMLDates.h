@@ -18,9 +18,9 @@ class InvalidDateTimeNegativeYear : public DebuggableException {};
 class InvalidDateTimeString : public DebuggableException {};
 
 // Microseconds since 1970-01-01 00:00:00 UTC. A text without a zone, or with
-// a zone in a form other than "Z" or "+hh:mm"/"-hh:mm", is read as the
-// machine's local time at the moment of the call. A field that is not a
-// numeral raises NotANumeral or NumeralTooLarge.
+// a zone in a form other than "Z" or "+hh:mm"/"-hh:mm", is read as local
+// time with the offset the machine's zone has at the moment of the call. A
+// field that is not a numeral raises NotANumeral or NumeralTooLarge.
 std::int64_t ParseXMLDateTime(UTF8Ref text);
 
 // 'YYYY-MM-DD', the year padded to at least four digits.

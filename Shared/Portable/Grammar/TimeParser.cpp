@@ -86,10 +86,6 @@ void AddZonedTimeOfDayGrammar(ProductionTrie& trie) {
   trie.AddProduction(Goal, {TimeOfDaySymbol});
 }
 
-}  // namespace
-
-namespace {
-
 // A grammar's trie, filled by its registration function.
 struct BuiltTrie {
   ProductionTrie trie{Goal};
