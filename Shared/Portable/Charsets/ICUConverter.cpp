@@ -25,7 +25,7 @@ bool TooLong(std::size_t length) { return length > static_cast<std::size_t>(INT3
 // reports the buffer too small, once more into one of exactly the length it
 // asked for. `convert` takes (buffer, capacity, error) and returns the length.
 template <class E, class Convert>
-std::int32_t ConvertIntoBuffer(AutoUString<E>& buffer, std::int32_t estimate, UErrorCode& error, Convert convert) {
+void ConvertIntoBuffer(AutoUString<E>& buffer, std::int32_t estimate, UErrorCode& error, Convert convert) {
   buffer.Reset(0, static_cast<std::size_t>(estimate));
   std::int32_t length = convert(buffer.Begin(), estimate, &error);
   if (error == U_BUFFER_OVERFLOW_ERROR) {
@@ -34,7 +34,6 @@ std::int32_t ConvertIntoBuffer(AutoUString<E>& buffer, std::int32_t estimate, UE
     length = convert(buffer.Begin(), length, &error);
   }
   if (U_SUCCESS(error)) buffer.SetEnd(buffer.Begin() + length);
-  return length;
 }
 
 template <class E>
@@ -117,8 +116,8 @@ CharacterSetResult ICUConverter::FailureFromBytes(std::int32_t code, UTF8Ref cal
   UErrorCode error = U_ZERO_ERROR;
   ucnv_getInvalidChars(converter_.get(), invalid, &length, &error);
   if (U_FAILURE(error)) return CharacterSetResult(code, callName);
-  return CharacterSetResult(code, callName,
-                            CharacterSetResult::InvalidSequenceText(ConstData(invalid, static_cast<std::size_t>(length))).Ref());
+  const ConstData bytes(invalid, static_cast<std::size_t>(length));
+  return CharacterSetResult(code, callName, CharacterSetResult::InvalidSequenceText(bytes).Ref());
 }
 
 CharacterSetResult ICUConverter::FailureFromUnits(std::int32_t code, UTF8Ref callName) const {
@@ -127,9 +126,8 @@ CharacterSetResult ICUConverter::FailureFromUnits(std::int32_t code, UTF8Ref cal
   UErrorCode error = U_ZERO_ERROR;
   ucnv_getInvalidUChars(converter_.get(), invalid, &length, &error);
   if (U_FAILURE(error)) return CharacterSetResult(code, callName);
-  return CharacterSetResult(
-      code, callName,
-      CharacterSetResult::InvalidSequenceText(UStringRef<UTF16>(invalid, invalid + length)).Ref());
+  const UStringRef<UTF16> units(invalid, invalid + length);
+  return CharacterSetResult(code, callName, CharacterSetResult::InvalidSequenceText(units).Ref());
 }
 
 CharacterSetResult ICUConverter::ToUTF16(ConstData bytes, AutoUString<UTF16>& output) {
@@ -204,7 +202,9 @@ CharacterSetResult ICUConverter::ToUTF8Into(ConstData bytes, AutoUString<E>& out
   }
 }
 
-CharacterSetResult ICUConverter::ToUTF8(ConstData bytes, AutoUString<UTF8>& output) { return ToUTF8Into(bytes, output); }
+CharacterSetResult ICUConverter::ToUTF8(ConstData bytes, AutoUString<UTF8>& output) {
+  return ToUTF8Into(bytes, output);
+}
 
 CharacterSetResult ICUConverter::FromUTF8(UTF8Ref text, AutoUString<IANANamedTextEncoding>& output) {
   if (text.Empty() || isUTF8_) {

@@ -15,7 +15,8 @@ TEST(CharacterSetResult, DescriptionAddsTheInvalidSequence) {
             "CharacterSetResult: UErrorCode=10 [U_INVALID_CHAR_FOUND] in ucnv_fromUChars [\"\\x4e2d\"]");
   EXPECT_STREQ(failure.what(), failure.Describe().ToStdString().c_str());
 
-  EXPECT_EQ(CharacterSetResult(12, UTF8Ref()).Describe().View(), "CharacterSetResult: UErrorCode=12 [U_ILLEGAL_CHAR_FOUND]");
+  EXPECT_EQ(CharacterSetResult(12, UTF8Ref()).Describe().View(),
+            "CharacterSetResult: UErrorCode=12 [U_ILLEGAL_CHAR_FOUND]");
 
   const CharacterSetResult success;
   EXPECT_TRUE(success.IsSuccess());

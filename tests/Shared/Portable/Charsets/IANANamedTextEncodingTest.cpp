@@ -121,7 +121,8 @@ TEST(IANANamedTextEncoding, CopiesAndMovesTakeTheRecordAlongTextOperationsKeepIt
   AutoUString<IANANamedTextEncoding> assigned;
   assigned = copy;
   const AutoUString<IANANamedTextEncoding> moved(std::move(text));
-  for (const AutoUString<IANANamedTextEncoding>* t : {&copy, static_cast<const AutoUString<IANANamedTextEncoding>*>(&assigned), &moved}) {
+  const AutoUString<IANANamedTextEncoding>* const results[] = {&copy, &assigned, &moved};
+  for (const AutoUString<IANANamedTextEncoding>* t : results) {
     EXPECT_EQ(t->View(), "xyz");
     EXPECT_EQ(t->EncodingRecord().View(), "Big5");
   }
