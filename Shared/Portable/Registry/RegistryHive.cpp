@@ -328,7 +328,7 @@ std::string RegistryHive::CurrentUserHivePath() {
 
 sqlite3* RegistryHive::Connection(bool forWriting) {
   // After fork() the connection is the parent's: the child must neither use
-  // nor close it, so it forgets it and opens its own.
+  // nor close it, so it forgets it.
   if (db_ != nullptr && ownerProcess_ != getpid()) db_ = nullptr;
   if (db_ == nullptr) Open(forWriting);
   return db_;

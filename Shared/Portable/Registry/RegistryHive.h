@@ -65,7 +65,9 @@ private:
   const std::string filePath_;
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
-  // The process that opened db_. A child made by fork() opens its own and
-  // leaves its parent's alone.
+  // The process that opened db_. A child made by fork() never uses or closes
+  // its parent's connection but opens its own. SQLite keeps its file locks per
+  // process, though, so a child that goes on using the registry (rather than
+  // running another program) must not have been forked with the hive open.
   int ownerProcess_ = 0;
 };

@@ -51,7 +51,6 @@ inline constexpr std::uint32_t KEY_ALL_ACCESS = 0xF003F;
 // Change-notification filters of a watch. Every change of a watched key
 // counts, whatever the filter: a spurious notice only makes a reader read again.
 inline constexpr std::uint32_t REG_NOTIFY_CHANGE_NAME = 0x1;
-inline constexpr std::uint32_t REG_NOTIFY_CHANGE_ATTRIBUTES = 0x2;
 inline constexpr std::uint32_t REG_NOTIFY_CHANGE_LAST_SET = 0x4;
 
 // Result codes of the Try operations and of the Windows::Error they raise.
