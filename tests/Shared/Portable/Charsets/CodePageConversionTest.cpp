@@ -1,6 +1,11 @@
 #include "Shared/Portable/Charsets/CodePageConversion.h"
 
 #include "Shared/Portable/Charsets/CodePageTable.h"
+#include "Shared/Portable/Charsets/LocalCodePage.h"
+#include "Shared/Portable/Registry/RegistryValues.h"
+#include "Shared/Portable/Settings/ConfigurationString.h"
+#include "tests/Shared/Portable/Files/TemporaryDirectory.h"
+#include "tests/Support/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +16,40 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// These run in the configured legacy code page, windows-1252 unless a setting
-// names another.
+// The legacy code page is a setting; each test gets a hive of its own, in
+// which it is absent until a test writes it.
 class CodePageConversion : public testing::Test {
 protected:
-  void SetUp() override { ASSERT_EQ(ANSICodePageName().View(), "windows-1252"); }
+  static void ConfigureLegacyCodePage(std::string_view name) {
+    const ConfigurationString setting(ConfigurationScope::CompanyKey, UTF8Ref(), UTF8Ref(), UTF8Ref("LegacyCodePage"),
+                                      UTF8Ref());
+    const ConfigurationLocation& at = setting.Location();
+    ASSERT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, at.keyPath, at.valueName, UTF8Ref(name)));
+  }
+
+  TemporaryDirectory directory_;
+  ScopedEnvironmentVariable hive_{"ORV_REGISTRY", directory_.Join("registry.db")};
 };
+
+TEST_F(CodePageConversion, LegacyCodePageIsWindows1252UnlessConfigured) {
+  EXPECT_EQ(ANSICodePageName().View(), "windows-1252");
+  EXPECT_EQ(ANSICodePage(), 1252u);
+  EXPECT_EQ(ANSICodePageEncoding().Name().View(), "Windows-1252");  // as the table spells it
+
+  ConfigureLegacyCodePage("windows-1251");
+  EXPECT_EQ(ANSICodePageName().View(), "windows-1251");
+  EXPECT_EQ(ANSICodePage(), 1251u);
+  EXPECT_EQ(ANSICodePageEncoding().Name().View(), "windows-1251");
+  EXPECT_EQ(WideToLocal8Bit(UStringRef<UTF16>(u"\u0416\u20ac"sv)).View(), "\xc6\x88"sv);
+  EXPECT_EQ(Local8BitToWide(ConstData("\xc6\x88"sv)).View(), u"\u0416\u20ac"sv);
+  EXPECT_EQ(ConvertUTF8ToLocal8Bit(UTF8Ref("\xd0\x96\xc3\xa9"sv)).View(), "\xc6?"sv);
+  EXPECT_EQ(ConvertLocal8BitToUTF8(ConstData("\xc6"sv)).View(), "\xd0\x96"sv);
+
+  ConfigureLegacyCodePage("no-such-code-page");
+  EXPECT_THROW(WideToLocal8Bit(UStringRef<UTF16>(u"x"sv)), LocalCodePageConversionFailed);
+  EXPECT_THROW(Local8BitToWide(ConstData("x"sv)), LocalCodePageConversionFailed);
+  EXPECT_THROW(ANSICodePage(), WindowsPlatform::UnknownEncoding);
+}
 
 TEST_F(CodePageConversion, LegacyCodePageToAndFromUTF16) {
   struct Case {
