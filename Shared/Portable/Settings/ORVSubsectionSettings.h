@@ -17,8 +17,6 @@ class ORVSubsectionSettings : public SubsectionStore {
 public:
   ORVSubsectionSettings(Store& store, UTF8Ref section) : store_(store), section_(section) {}
 
-  const AutoUString<UTF8>& Section() const noexcept { return section_; }
-
   AutoUString<UTF8> GetString(UTF8Ref name, bool& found) override {
     auto setting = store_.FindSetting(section_, name);
     found = !setting.AtEnd() && !setting.IsDeleted();

@@ -1,8 +1,8 @@
 // One dated setting, the key K\section\name holding the text "value" and the
 // "effective date" from which it counts. A key with a date but no value is a
-// tombstone: deleted at that date. The item is a read-through cache: each part
-// is read at most once and every write updates it, so an item serves one
-// operation or one walk and then goes. RegImpSetting keeps the dated rules;
+// tombstone: deleted at that date. The item is a read-through cache: the value
+// and the date are each read at most once and every write updates them, so an
+// item serves one operation or one walk and then goes. RegImpSetting keeps the dated rules;
 // WindowsSetting keeps the setting in the registry.
 #pragma once
 
@@ -43,7 +43,7 @@ public:
   // A time earlier than the stored date changes nothing and answers true,
   // with `older` set.
   bool Delete(std::int64_t time, bool* older = nullptr);
-  // Write one part alone, without reading or comparing.
+  // Write the value or the date alone, without reading or comparing.
   bool SetValueOnly(UTF8Ref value);
   bool SetEffectiveDate(std::int64_t time);
   // Deletes the date alone; true also when there was none.
@@ -53,7 +53,7 @@ public:
 
 protected:
   // The storage. The dates pass as their texts. The reads answer whether the
-  // part is there; the deletions answer true also when it was not.
+  // value or date is there; the deletions answer true also when it was not.
   virtual bool ReadValue(AutoUString<UTF8>& text) = 0;
   virtual bool ReadEffectiveDate(AutoUString<UTF8>& text) = 0;
   virtual bool WriteValue(UTF8Ref text) = 0;
@@ -65,7 +65,7 @@ protected:
 private:
   enum class PartState : std::uint8_t { Unread, Present, Missing };
 
-  // Reads every part not read yet.
+  // Reads the value and the date unless they were read.
   void Load();
   // Writes the text of the time and caches the time.
   bool WriteDate(std::int64_t time, UTF8Ref text);

@@ -143,7 +143,8 @@ constexpr char ClientKeyPath[] = "Software\\Wow6432Node\\Orvane\\HestralClient";
 }  // namespace
 
 WindowsPlatform::WindowsSettingStore& ClientSettingStore() {
-  static WindowsPlatform::WindowsSettingStore store(HKEY_LOCAL_MACHINE, FormatUString("{base}\\Settings", ClientKeyPath));
+  static WindowsPlatform::WindowsSettingStore store(HKEY_LOCAL_MACHINE,
+                                                    FormatUString("{base}\\Settings", ClientKeyPath));
   return store;
 }
 

@@ -23,7 +23,9 @@ protected:
   static void Store(const std::string& name, const std::string& text) {
     ASSERT_TRUE(ClientSettingStore().SetValueOnly("Client", name, text));
   }
-  static std::optional<std::string> Stored(const std::string& name) { return StoredText(ClientKey + "\\" + name, "value"); }
+  static std::optional<std::string> Stored(const std::string& name) {
+    return StoredText(ClientKey + "\\" + name, "value");
+  }
 };
 
 TEST_F(ORVSubsectionSettingsTest, OnlyTheNumeralsZeroAndOneAreFlags) {

@@ -66,7 +66,8 @@ TEST_F(RegImpSettingTest, AFirstWriteAndAWriteOverABadDateAlwaysWin) {
   EXPECT_TRUE(fresh.SetValue("first", T));
   EXPECT_EQ(Item().GetValue().ToStdString(), "first");
 
-  for (const std::string_view badDate : {"", "yesterday", "Tue, 14 Nov 2023 22:13:20", "Wed, 14 Nov 2023 22:13:20 +0000"}) {
+  for (const std::string_view badDate :
+       {"", "yesterday", "Tue, 14 Nov 2023 22:13:20", "Wed, 14 Nov 2023 22:13:20 +0000"}) {
     ASSERT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, KeyPath, "effective date", badDate));
     auto item = Item();
     EXPECT_EQ(item.GetEffectiveDate(), NoTime) << badDate;
@@ -144,7 +145,7 @@ TEST_F(RegImpSettingTest, AValueOfAnotherTypeIsPresentAndEmpty) {
 
   ASSERT_TRUE(Item().Remove());
   ASSERT_TRUE(EnsureRegistryKey(HKEY_LOCAL_MACHINE, KeyPath));
-  EXPECT_FALSE(Item().Exists()) << "a key holding neither part";
+  EXPECT_FALSE(Item().Exists()) << "a key holding neither value nor date";
   EXPECT_FALSE(Item().IsDeleted());
 }
 
