@@ -1,6 +1,8 @@
-// A 32-bit setting read once, when the object is built; an absent value gives
-// the default. Build it where the value is needed anew, or keep it where a
-// value fixed for the object's life is wanted.
+// A 32-bit setting read from the machine hive once, when the object is built:
+// under the company's key a REG_DWORD value, as a client setting a REG_SZ text
+// of decimal digits only. An absent value, one of another type and a text that
+// is no such numeral all give the default. Build the object where the value is
+// needed anew, or keep it where a value fixed for the object's life is wanted.
 #pragma once
 
 #include "Shared/Portable/Settings/ConfigurationLocation.h"

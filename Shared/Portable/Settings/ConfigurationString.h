@@ -1,9 +1,15 @@
-// A text setting read once, when the object is built; an absent value gives
-// the default. Build it where the value is needed anew, or keep it where a
-// value fixed for the object's life is wanted.
+// A text setting read from the machine hive once, when the object is built: a
+// REG_SZ value, up to its first zero byte. An absent value and one of another
+// type give the default. Write stores a new text at the same place and makes it
+// the object's value; other objects for the setting keep what they read.
 #pragma once
 
+#include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Settings/ConfigurationLocation.h"
+
+// The hive refused a new value (it could not be opened, the key could not be
+// made, the value not set); the object keeps its old value.
+class ConfigurationStringWriteError : public DebuggableException {};
 
 class ConfigurationString {
 public:
@@ -12,6 +18,9 @@ public:
 
   UTF8Ref Value() const noexcept { return value_.Ref(); }
   const ConfigurationLocation& Location() const noexcept { return location_; }
+
+  // Stores the text as REG_SZ, creating the key when it is missing; not flushed.
+  void Write(UTF8Ref text);
 
 private:
   ConfigurationLocation location_;

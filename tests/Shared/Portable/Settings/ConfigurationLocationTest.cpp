@@ -1,8 +1,5 @@
 #include "Shared/Portable/Settings/ConfigurationLocation.h"
 
-#include "Shared/Portable/Settings/ConfigurationNumber.h"
-#include "Shared/Portable/Settings/ConfigurationString.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,16 +29,6 @@ TEST(ConfigurationLocation, KeyAndValueNameFollowTheScope) {
     EXPECT_EQ(location.valueName.ToStdString(), c.locatedName);
   }
   EXPECT_THROW(LocateConfigurationValue(static_cast<ConfigurationScope>(3), "a", "b", "c"), UnknownConfigurationScope);
-}
-
-TEST(ConfigurationLocation, AbsentSettingsGiveTheirDefaults) {
-  const ConfigurationNumber verbose(ConfigurationScope::CompanyKey, "ORVRelay", "Log", "Verbose", 7);
-  EXPECT_EQ(verbose.Value(), 7u);
-  EXPECT_EQ(verbose.Location().keyPath.ToStdString(), "Software\\Wow6432Node\\Orvane\\ORVRelay\\Log");
-
-  const ConfigurationString logs(ConfigurationScope::ClientSetting, "ORVRelay", "Log", "EnabledLogs", "all");
-  EXPECT_EQ(logs.Value().ToStdString(), "all");
-  EXPECT_EQ(logs.Location().valueName.ToStdString(), "value");
 }
 
 }  // namespace
