@@ -1,6 +1,7 @@
 #include "Shared/Portable/Charsets/CodePageConversion.h"
 
 #include "Shared/Portable/Charsets/CodePageTable.h"
+#include "Shared/Portable/Charsets/ICUHandles.h"
 #include "Shared/Portable/Charsets/LocalCodePage.h"
 #include "Shared/Portable/Charsets/UTF16Transcoding.h"
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-struct ConverterCloser {
-  void operator()(UConverter* converter) const noexcept { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+using Converter = UConverterHandle;
 
 // A converter into the code page that writes "?" for every character it cannot
 // write, unpaired surrogates included.
@@ -26,11 +24,6 @@ Converter OpenWritingConverter(UTF8Ref codePage) {
   ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &error);
   if (U_FAILURE(error)) throw LocalCodePageConversionFailed();
   return converter;
-}
-
-int32_t CheckedLength(std::size_t length) {
-  if (length > static_cast<std::size_t>(INT32_MAX)) throw RequiredValueWouldOverflow();
-  return static_cast<int32_t>(length);
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ AutoUString<Local8Bit> WideToLocal8Bit(UStringRef<UTF16> units) {
   AutoUString<Local8Bit> text;
   if (units.Empty()) return text;
   const Converter converter = OpenWritingConverter(ANSICodePageName());
-  const int32_t sourceLength = CheckedLength(units.Length());
+  const int32_t sourceLength = ICULength(units.Length());
   // The first pass measures, the second converts into a buffer of that length.
   UErrorCode error = U_ZERO_ERROR;
   int32_t length = ucnv_fromUChars(converter.get(), nullptr, 0, units.begin, sourceLength, &error);

@@ -1,6 +1,7 @@
 #include "Shared/Portable/Charsets/LocalCodePage.h"
 
 #include "Shared/Portable/Charsets/CodePageTable.h"
+#include "Shared/Portable/Charsets/ICUHandles.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -13,10 +14,7 @@
 
 namespace {
 
-struct ConverterCloser {
-  void operator()(UConverter* converter) const noexcept { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+using Converter = UConverterHandle;
 
 // Writes U+FFFD for a byte sequence the code page does not map. The library's
 // own substitution writes U+001A instead for some code pages.
@@ -38,20 +36,14 @@ Converter OpenConverter(std::string_view codePage) {
   return converter;
 }
 
-// The converter library counts in 32-bit lengths.
-int32_t CheckedLength(std::size_t length) {
-  if (length > static_cast<std::size_t>(INT32_MAX)) throw RequiredValueWouldOverflow();
-  return static_cast<int32_t>(length);
-}
-
 std::vector<UChar> ToUTF16(UConverter* converter, ConstData bytes) {
   const auto source = reinterpret_cast<const char*>(bytes.begin);
-  const int32_t sourceLength = CheckedLength(bytes.Length());
+  const int32_t sourceLength = ICULength(bytes.Length());
   // One unit per byte suffices for the single-byte code pages; others are
   // measured on the first pass and converted again.
   std::vector<UChar> units(bytes.Length());
   UErrorCode error = U_ZERO_ERROR;
-  int32_t length = ucnv_toUChars(converter, units.data(), CheckedLength(units.size()), source, sourceLength, &error);
+  int32_t length = ucnv_toUChars(converter, units.data(), ICULength(units.size()), source, sourceLength, &error);
   if (error == U_BUFFER_OVERFLOW_ERROR) {
     units.resize(static_cast<std::size_t>(length));
     error = U_ZERO_ERROR;
@@ -79,7 +71,7 @@ AutoUString<UTF8> ConvertLocal8BitToUTF8(ConstData bytes, std::string_view codeP
   text.Reset(0, room);
   UErrorCode error = U_ZERO_ERROR;
   int32_t length = 0;
-  u_strToUTF8WithSub(text.Begin(), CheckedLength(room), &length, units.data(), CheckedLength(units.size()), 0xFFFD,
+  u_strToUTF8WithSub(text.Begin(), ICULength(room), &length, units.data(), ICULength(units.size()), 0xFFFD,
                      nullptr, &error);
   if (U_FAILURE(error)) throw LocalCodePageConversionFailed();
   text.SetEnd(text.Begin() + length);

@@ -1,5 +1,6 @@
 #include "Shared/Portable/Charsets/UTF16Transcoding.h"
 
+#include "Shared/Portable/Charsets/ICUHandles.h"
 #include "Shared/Portable/Charsets/WindowsCharacterSetResult.h"
 
 #include <unicode/ustring.h>
@@ -13,12 +14,6 @@ namespace {
 static_assert(std::is_same_v<UChar, char16_t>);
 
 constexpr UChar32 ReplacementCharacter = 0xFFFD;
-
-// The converter library counts in 32-bit lengths.
-int32_t CheckedLength(std::size_t length) {
-  if (length > static_cast<std::size_t>(INT32_MAX)) throw RequiredValueWouldOverflow();
-  return static_cast<int32_t>(length);
-}
 
 // The substitute the library writes for an ill-formed sequence; its sentinel
 // makes it fail instead.
@@ -38,7 +33,7 @@ AutoUString<UTF8> TranscodeU16ToU8(UStringRef<UTF16> units, std::uint32_t flags)
   static constexpr char callName[] = "TranscodeU16ToU8";
   AutoUString<UTF8> text;
   if (units.Empty()) return text;
-  const int32_t sourceLength = CheckedLength(units.Length());
+  const int32_t sourceLength = ICULength(units.Length());
   const UChar32 substitute = SubstituteFor((flags & WC_ERR_INVALID_CHARS) != 0);
   // The first pass measures, the second converts into a buffer of that length.
   UErrorCode error = U_ZERO_ERROR;
@@ -57,7 +52,7 @@ AutoUString<UTF16> TranscodeU8ToU16(UTF8Ref bytes, std::uint32_t flags) {
   static constexpr char callName[] = "TranscodeU8ToU16";
   AutoUString<UTF16> text;
   if (bytes.Empty()) return text;
-  const int32_t sourceLength = CheckedLength(bytes.Length());
+  const int32_t sourceLength = ICULength(bytes.Length());
   const UChar32 substitute = SubstituteFor((flags & MB_ERR_INVALID_CHARS) != 0);
   UErrorCode error = U_ZERO_ERROR;
   int32_t length = 0;

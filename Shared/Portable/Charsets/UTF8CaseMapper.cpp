@@ -1,5 +1,6 @@
 #include "Shared/Portable/Charsets/UTF8CaseMapper.h"
 
+#include "Shared/Portable/Charsets/ICUHandles.h"
 #include "Shared/Portable/Charsets/ICUResult.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 
@@ -15,8 +16,7 @@ using MapFunction = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, in
 AutoUString<UTF8> Map(const UCaseMap* map, UTF8Ref text, MapFunction function, UTF8Ref callName) {
   AutoUString<UTF8> result;
   if (text.Empty()) return result;
-  if (text.Length() > static_cast<std::size_t>(INT32_MAX)) throw RequiredValueWouldOverflow();
-  const auto length = static_cast<std::int32_t>(text.Length());
+  const std::int32_t length = ICULength(text.Length());
   std::int32_t capacity = std::max<std::int32_t>(length, AutoUString<UTF8>::InlineCapacity);
   result.Reset(0, static_cast<std::size_t>(capacity));
   UErrorCode error = U_ZERO_ERROR;

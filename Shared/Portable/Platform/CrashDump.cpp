@@ -1,6 +1,7 @@
 #include "Shared/Portable/Platform/CrashDump.h"
 
 #include "Shared/Portable/Exceptions/DebuggableException.h"
+#include "Shared/Portable/Platform/HomeDirectory.h"
 #include "Shared/Portable/Platform/ThreadName.h"
 #include "Shared/Portable/Settings/ConfigurationNumber.h"
 
@@ -16,7 +17,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <typeinfo>
 #include <unistd.h>
@@ -61,20 +61,9 @@ bool MakeDirectories(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-  char buffer[4096];
-  passwd entry;
-  passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
-      found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return {};
-}
-
 std::string UserDataDirectory() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return data;
-  const std::string home = HomeDirectory();
+  const std::string home = CurrentUserHomeDirectory();
   return home.empty() ? std::string() : home + "/.local/share";
 }
 

@@ -3,6 +3,7 @@
 #include "Shared/Portable/Ascii/CaseFolding.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Platform/Clocks.h"
+#include "Shared/Portable/Platform/HomeDirectory.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -232,17 +232,6 @@ std::uint32_t Answer(std::mutex& mutex, Operation&& operation) {
   }
 }
 
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
-  char buffer[4096];
-  passwd entry;
-  passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return {};
-}
-
 // Creates each missing directory above the file, for its owner only.
 void MakeParentDirectories(const std::string& filePath) {
   for (std::size_t slash = filePath.find('/', 1); slash != std::string::npos; slash = filePath.find('/', slash + 1)) {
@@ -322,7 +311,7 @@ std::string RegistryHive::MachineHivePath() {
 }
 
 std::string RegistryHive::CurrentUserHivePath() {
-  const std::string home = HomeDirectory();
+  const std::string home = CurrentUserHomeDirectory();
   return home.empty() ? std::string() : home + "/.hestral/registry.db";
 }
 
