@@ -1,5 +1,6 @@
 #include "Shared/Portable/Charsets/ICUConverter.h"
 
+#include "Shared/Portable/Charsets/AsUTF8Range.h"
 #include "Shared/Portable/Charsets/CodePageTable.h"
 #include "Shared/Portable/Charsets/EncodingNames.h"
 
@@ -40,12 +41,6 @@ template <class E>
 void Label(AutoUString<E>& text, UTF8Ref name) {
   if constexpr (CarriesEncodingRecord<E>) text.SetEncodingRecord(E(name));
   else (void)name;
-}
-
-// Texts in a UTF-8 converter's set must say so, or be ASCII, which is UTF-8 too.
-bool IsUTF8Text(const AutoUString<IANANamedTextEncoding>& text) {
-  if (text.EncodingRecord() == IANANamedTextEncoding(UTF8Ref("UTF-8"))) return true;
-  return std::all_of(text.Begin(), text.End(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -253,8 +248,14 @@ CharacterSetResult ICUConverter::Convert(const AutoUString<IANANamedTextEncoding
     return CharacterSetResult();
   }
   if (isUTF8_) {
-    if (!IsUTF8Text(text)) return CharacterSetResult(U_INVALID_CHAR_FOUND, UTF8Ref("AsUTF8Range"));
-    return target.FromUTF8(UTF8Ref::FromData(text.Ref().AsData()), output);
+    UTF8Ref utf8;
+    try {
+      utf8 = AsUTF8Range(text);
+    } catch (const NamedNotIANAUTF8Encoding&) {
+      // Conversions report failures as results, never by throwing.
+      return CharacterSetResult(U_INVALID_CHAR_FOUND, UTF8Ref("AsUTF8Range"));
+    }
+    return target.FromUTF8(utf8, output);
   }
   if (target.isUTF8_) {
     CharacterSetResult result = ToUTF8Into(text.Ref().AsData(), output);
