@@ -54,6 +54,13 @@ TEST(RapidXMLReaderTest, ReplaysTextReferencesAndAttributes) {
   EXPECT_EQ(receiver.events, expected);
 }
 
+TEST(RapidXMLReaderTest, EntitiesOfTheDocumentTypeAreNeverExpanded) {
+  const auto root = ParseXMLDocumentRapid(UTF8Ref(
+      "<!DOCTYPE a [<!ENTITY local 'expanded'><!ENTITY file SYSTEM 'file:///etc/hostname'>]>"
+      "<a>&local;&file;</a>"));
+  EXPECT_EQ(root->GetText().View(), "&local;&file;");
+}
+
 TEST(RapidXMLReaderTest, EmptyTextIsRefused) {
   EXPECT_THROW(ParseXMLDocumentRapid(UTF8Ref("")), RapidXMLEmptyXmlRef);
   RecordingReceiver receiver;
