@@ -2,6 +2,8 @@
 
 #include "Shared/Portable/Charsets/UTF16Transcoding.h"
 #include "Shared/Portable/XML/XMLLayout.h"
+#include "Shared/Portable/XML/XMLLibrary.h"
+#include "Shared/Portable/XML/XMLParser.h"
 
 #include "tests/Support/PieceRecorder.h"
 
@@ -289,6 +291,25 @@ TEST(XMLWriter, NoInputMakesItWriteAForbiddenCharacter) {
     if (!HoldsOnlyXMLCharacters(out.text) && ++failures <= 5) ADD_FAILURE() << "input bytes: " << input;
   }
   EXPECT_EQ(failures, 0);
+}
+
+TEST(XMLWriter, AValidatingParserReadsAwkwardContentBack) {
+  const XMLLibraryToken library = StartXMLLibrary();
+  DocumentText out;
+  XMLWriter writer(out, XMLLayout::Indented);
+  writer.SetLineBreakEscaping(true);
+  writer.StartDocument().StartElement("root").WriteAttribute("v", UTF8Ref("q\"<&>'\r\n\x02"));
+  writer.StartElement("cdata").WriteCDATA("x]]>y<z]]").EndElement();
+  writer.StartElement("text").WriteText("1\r\n2 a]]>b \x01\xef\xbf\xbe\xed\xa0\x80").EndElement();
+  writer.StartElement("choice").WriteTextOrCDATA(std::string("a<b \x80")).Finish();
+
+  const auto root = ParseXMLDocument(ConstData(std::string_view(out.text)));
+  ASSERT_NE(root, nullptr);
+  const std::string R = "\xef\xbf\xbd";
+  EXPECT_EQ(root->GetAttribute("v").ToStdString(), "q\"<&>'\r\n" + R);
+  EXPECT_EQ(root->GetChild("cdata").GetText().ToStdString(), "x]]>y<z]]");
+  EXPECT_EQ(root->GetChild("text").GetText().ToStdString(), "1\r\n2 a]]>b " + R + R + R + R + R);
+  EXPECT_EQ(root->GetChild("choice").GetText().ToStdString(), "a<b \xe2\x82\xac");
 }
 
 }  // namespace
