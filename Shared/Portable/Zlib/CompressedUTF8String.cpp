@@ -2,6 +2,8 @@
 
 #include "Shared/Portable/Files/CompressionTaskManager.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
+#include "Shared/Portable/XML/XMLElement.h"
+#include "Shared/Portable/XML/XMLWriter.h"
 #include "Shared/Portable/Zlib/ZlibDataMaker.h"
 
 #include <zlib.h>
@@ -145,3 +147,7 @@ std::uint64_t CompressedUTF8String::SerializedSize() const {
   const BusyBlockGuard busy = AcquireBusyBlock(*this);
   return block_->stored.size() + 8;
 }
+
+void CompressedUTF8String::ReadFromXML(const XMLElement& element) { *this = CompressedUTF8String(element.GetText()); }
+
+void CompressedUTF8String::WriteToXML(XMLWriter& writer) const { writer.WriteTextOrCDATA(GetText()); }

@@ -15,6 +15,8 @@
 #include <cstdint>
 
 class BusyBlockGuard;
+class XMLElement;
+class XMLWriter;
 
 // The stored zlib stream of a string did not inflate to its recorded length.
 // The block stays as it is.
@@ -50,6 +52,12 @@ public:
   void ReadFrom(DataReader& reader);
   // The length of the binary form.
   std::uint64_t SerializedSize() const;
+
+  // The XML form is the element's own text. Reading makes a new block of it,
+  // handed to CompressionTaskManager; writing puts the text into the element
+  // open in the writer, as escaped text or a CDATA section.
+  void ReadFromXML(const XMLElement& element);
+  void WriteToXML(XMLWriter& writer) const;
 
 private:
   struct Block;

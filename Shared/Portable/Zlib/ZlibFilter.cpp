@@ -69,10 +69,12 @@ void ZlibFilter::Run(ConstData& input, MutableData& output, int flush) {
   int result = Inflating() ? inflate(&stream, flush) : deflate(&stream, flush);
   input.begin = stream.next_in;
   output.begin = stream.next_out;
-  // Inflating with Z_FINISH, zlib reports Z_BUF_ERROR whenever the stream has
-  // not ended yet, even after writing output; only a call that wrote nothing
-  // means the compressed data ended early.
-  if (result == Z_BUF_ERROR && flush == Z_FINISH && Inflating() && output.begin != outputBefore) result = Z_OK;
+  // Z_BUF_ERROR says only that this call could do nothing. Without flushing
+  // that is an empty input or a full output, which a driver may well pass
+  // (it sees for itself whether anything moved). Inflating with Z_FINISH,
+  // zlib reports it whenever the stream has not ended yet, even after writing
+  // output; only a call that wrote nothing means the data ended early.
+  if (result == Z_BUF_ERROR && (flush == Z_NO_FLUSH || (Inflating() && output.begin != outputBefore))) result = Z_OK;
   lastResult_ = result;
   if (result != Z_OK && result != Z_STREAM_END) throw ZlibError();
   CheckOutputLimit();

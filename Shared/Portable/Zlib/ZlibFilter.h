@@ -16,9 +16,9 @@ struct z_stream_s;
 
 // zlib could not set up a stream (it is out of memory).
 class ZlibInitError : public DebuggableException {};
-// A deflate or inflate call failed: corrupt or truncated compressed data, a
-// stream that asks for a preset dictionary, or no progress possible. The
-// stream is abandoned.
+// A deflate or inflate call failed: corrupt compressed data, a stream that
+// asks for a preset dictionary, or one that ends before its end (found by
+// Finish). The stream is abandoned.
 class ZlibError : public DebuggableException {};
 // An inflating filter would write more than its output limit: the input
 // inflates to more than its reader is willing to hold. The stream is abandoned.
@@ -47,8 +47,9 @@ public:
   ZlibFilter& operator=(const ZlibFilter&) = delete;
   ~ZlibFilter() override;
 
-  // Deflates or inflates without flushing as much as the ranges allow.
-  // Raises ZlibError, and ZlibOutputLimitExceeded when inflating.
+  // Deflates or inflates without flushing as much as the ranges allow; an
+  // empty input only writes what is pending. Raises ZlibError, and
+  // ZlibOutputLimitExceeded when inflating.
   void Filter(ConstData& input, MutableData& output) override;
   // True once zlib has reported the end of the stream.
   bool IsFinished() override;

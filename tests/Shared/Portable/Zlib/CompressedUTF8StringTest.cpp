@@ -4,6 +4,10 @@
 #include "Shared/Portable/Pipeline/ConstDataReader.h"
 #include "Shared/Portable/Pipeline/PipelineExceptions.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
+#include "Shared/Portable/Text/UStringBuilder.h"
+#include "Shared/Portable/XML/RapidXMLReader.h"
+#include "Shared/Portable/XML/XMLLayout.h"
+#include "Shared/Portable/XML/XMLWriter.h"
 #include "Shared/Portable/Zlib/ZlibDataMaker.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -135,6 +140,27 @@ TEST(CompressedUTF8String, StoredStreamThatDoesNotInflateToItsLengthFails) {
     read.ReadFrom(reader);
     EXPECT_THROW(read.GetText(), CompressedUTF8StringDecompressionFailure);
     EXPECT_EQ(Serialized(read), c.form);
+  }
+}
+
+TEST(CompressedUTF8String, XMLFormIsTheElementText) {
+  const std::string texts[] = {"", "plain words", "a < b && c > d", std::string(10'000, 'x') + " & ]]> end"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    UStringBuilder<UTF8> document;
+    XMLWriter writer(document, XMLLayout::Compact);
+    writer.StartDocument().StartElement("Text");
+    CompressedUTF8String(UTF8Ref(text)).WriteToXML(writer);
+    writer.Finish();
+
+    const auto root = ParseXMLDocumentRapid(document.Take());
+    CompressedUTF8String read(UTF8Ref("replaced"));
+    read.ReadFromXML(*root);
+    EXPECT_EQ(TextOf(read), text);
+    EXPECT_EQ(read.IsEmpty(), text.empty());
+    if (text.size() > 1'000) {
+      EXPECT_LT(read.SerializedSize(), 200u);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include "Shared/Portable/Pipeline/StringReceiver.h"
 #include "Shared/Portable/Zlib/ZlibDataMaker.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
+#include "tests/Shared/Portable/Net/RunFilterInPieces.h"
 #include "tests/Shared/Portable/Pipeline/RecordingReceiver.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,22 @@ TEST(ZlibFilter, EverySplitIntoTwoPushesInflatesTheSame) {
       const std::string_view all(compressed);
       DataReceiver::ReceiveAllPieces(maker, {ConstData(all.substr(0, split)), ConstData(all.substr(split))});
       ASSERT_EQ(output, input);
+    }
+  }
+}
+
+TEST(ZlibFilter, SmallOutputRoomAndEmptyPiecesGiveTheSameStream) {
+  // A driver may hand the filter an empty input, or room for a few bytes
+  // only, and must finish it in as many calls as it takes.
+  const std::string input = std::string(3'000, 'r') + MixedText(2'000);
+  for (const Wrapper& wrapper : Wrappers) {
+    SCOPED_TRACE(wrapper.name);
+    ZlibFilter deflate(wrapper.deflate);
+    const std::string compressed = RunFilterInPieces(deflate, input, 0, 7);
+    EXPECT_EQ(compressed, RunZlib(wrapper.deflate, input));
+    for (const std::size_t split : {std::size_t{0}, compressed.size() / 3, compressed.size()}) {
+      ZlibFilter inflate(wrapper.inflate);
+      EXPECT_EQ(RunFilterInPieces(inflate, compressed, split, 5), input);
     }
   }
 }
