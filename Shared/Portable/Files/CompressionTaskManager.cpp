@@ -1,7 +1,6 @@
 #include "Shared/Portable/Files/CompressionTaskManager.h"
 
-#include "Shared/Portable/Logging/LogLine.h"
-#include "Shared/Portable/Logging/LogManager.h"
+#include "Shared/Portable/Logging/LogCurrentException.h"
 #include "Shared/Portable/Platform/ThreadName.h"
 #include "Shared/Portable/Platform/Timeout.h"
 
@@ -24,21 +23,6 @@ BusyBlockSet& BusyBlocks() {
   // Never destroyed: strings may still be read while other statics go away.
   static BusyBlockSet& set = *new BusyBlockSet;
   return set;
-}
-
-void LogJobFailure() {
-  if (!IsLogCategoryEnabled(UTF8Ref("critical"))) return;
-  LogLine line(UTF8Ref("critical"));
-  line << "A text stays uncompressed: ";
-  try {
-    throw;
-  } catch (const DebuggableException& e) {
-    line << e.GetMessage();
-  } catch (const std::exception& e) {
-    line << e.what();
-  } catch (...) {
-    line << "unknown exception";
-  }
 }
 
 }  // namespace
@@ -116,7 +100,7 @@ void CompressionTaskManager::Run() {
       job->Compress();
     } catch (...) {
       // The text is still whole, only larger; the worker goes on.
-      LogJobFailure();
+      LogCurrentException(UTF8Ref("critical"), UTF8Ref("A text stays uncompressed: "));
     }
   }
 }

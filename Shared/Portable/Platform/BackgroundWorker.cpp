@@ -1,7 +1,6 @@
 #include "Shared/Portable/Platform/BackgroundWorker.h"
 
-#include "Shared/Portable/Logging/LogLine.h"
-#include "Shared/Portable/Logging/LogManager.h"
+#include "Shared/Portable/Logging/LogCurrentException.h"
 #include "Shared/Portable/Platform/Thread.h"
 
 #include <chrono>
@@ -10,21 +9,6 @@
 namespace {
 
 constexpr std::uint32_t SleepMilliseconds = 100;
-
-void LogWorkerFailure() {
-  if (!IsLogCategoryEnabled(UTF8Ref("critical"))) return;
-  LogLine line(UTF8Ref("critical"));
-  line << "Background worker ended by an error: ";
-  try {
-    throw;
-  } catch (const DebuggableException& e) {
-    line << e.GetMessage();
-  } catch (const std::exception& e) {
-    line << e.what();
-  } catch (...) {
-    line << "unknown exception";
-  }
-}
 
 }  // namespace
 
@@ -118,7 +102,7 @@ void BackgroundWorker::RunSteps() {
   } catch (...) {
     // The thread ends here without answering a stop; the owner's Stop then
     // runs out of time.
-    LogWorkerFailure();
+    LogCurrentException(UTF8Ref("critical"), UTF8Ref("Background worker ended by an error: "));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "Shared/Portable/Zlib/CompressedUTF8String.h"
 
+#include "Shared/Portable/Binary/BinaryValueEncoding.h"
+
 #include "Shared/Portable/Files/CompressionTaskManager.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
 #include "Shared/Portable/XML/XMLElement.h"
@@ -35,19 +37,6 @@ constexpr std::uint64_t MaximumInflationRatio = 1032;
 // A stored length read from a source is believed only as far as its bytes
 // arrive: the buffer grows in steps of this size.
 constexpr std::size_t ReadStepBytes = std::size_t{1} << 20;
-
-void WriteLittleEndian32(DataWriter& writer, std::uint32_t value) {
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                 static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-  writer.Write(ConstData(bytes, sizeof bytes));
-}
-
-std::uint32_t ReadLittleEndian32(DataReader& reader) {
-  std::uint8_t bytes[4];
-  reader.Read(MutableData(bytes, sizeof bytes));
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 std::vector<std::uint8_t> ReadBytes(DataReader& reader, std::size_t count) {
   std::vector<std::uint8_t> bytes;
@@ -125,15 +114,17 @@ void CompressedUTF8String::WriteTo(DataWriter& writer) const {
   const BusyBlockGuard busy = AcquireBusyBlock(*this);
   const Block& block = *block_;
   if (block.stored.size() > std::numeric_limits<std::uint32_t>::max()) throw RequiredValueWouldOverflow();
-  WriteLittleEndian32(writer, block.uncompressedLength);
-  WriteLittleEndian32(writer, static_cast<std::uint32_t>(block.stored.size()));
+  WriteUint32(writer, block.uncompressedLength);
+  WriteUint32(writer, static_cast<std::uint32_t>(block.stored.size()));
   writer.Write(ConstData(block.stored.data(), block.stored.size()));
 }
 
 void CompressedUTF8String::ReadFrom(DataReader& reader) {
   *this = CompressedUTF8String();
-  const std::uint32_t uncompressedLength = ReadLittleEndian32(reader);
-  const std::uint32_t storedLength = ReadLittleEndian32(reader);
+  std::uint32_t uncompressedLength = 0;
+  std::uint32_t storedLength = 0;
+  ReadUint32(reader, uncompressedLength);
+  ReadUint32(reader, storedLength);
   std::vector<std::uint8_t> stored = ReadBytes(reader, storedLength);
   {
     const BusyBlockGuard busy = AcquireBusyBlock(*this);
