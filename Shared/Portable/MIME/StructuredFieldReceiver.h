@@ -1,0 +1,35 @@
+// The events of a tokenised structured header value (Content-Type,
+// Content-Disposition): Start, a Special for each special character, one
+// receiver per token (fed Start, Receive..., End), then End. A receiver may
+// name extra special characters of its own, which the tokeniser then reports
+// as specials and which end an atom.
+#pragma once
+
+class CharacterClass;
+class DataReceiver;
+
+class StructuredFieldReceiver {
+public:
+  // No extra specials.
+  StructuredFieldReceiver() noexcept;
+  // The set is not copied: it must outlive the receiver.
+  explicit StructuredFieldReceiver(const CharacterClass& ownSpecials) noexcept : ownSpecials_(&ownSpecials) {}
+  virtual ~StructuredFieldReceiver() = default;
+
+  virtual void Start() {}
+  virtual void Special(unsigned char c) { (void)c; }
+  // An atom; the default drops it.
+  virtual DataReceiver& Word();
+  // The text between double quotes, quotes and escaping backslashes removed.
+  virtual DataReceiver& QuotedString() { return Word(); }
+  // The text between brackets; dropped by default.
+  virtual DataReceiver& DomainLiteral();
+  // The text between the outer parentheses; dropped by default.
+  virtual DataReceiver& Comment();
+  virtual void End() {}
+
+  const CharacterClass& OwnSpecials() const noexcept { return *ownSpecials_; }
+
+private:
+  const CharacterClass* ownSpecials_;
+};
