@@ -1,0 +1,14 @@
+#include "Shared/Portable/MIME/StructuredFieldReceiver.h"
+
+#include "Shared/Portable/Ascii/CharacterClass.h"
+#include "Shared/Portable/Pipeline/IgnoreDataReceiver.h"
+
+namespace {
+constexpr CharacterClass NoSpecials;
+}
+
+StructuredFieldReceiver::StructuredFieldReceiver() noexcept : ownSpecials_(&NoSpecials) {}
+
+DataReceiver& StructuredFieldReceiver::Word() { return GetIgnoreDataReceiver(); }
+DataReceiver& StructuredFieldReceiver::DomainLiteral() { return GetIgnoreDataReceiver(); }
+DataReceiver& StructuredFieldReceiver::Comment() { return GetIgnoreDataReceiver(); }
