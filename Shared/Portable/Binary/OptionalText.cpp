@@ -2,6 +2,8 @@
 
 #include "Shared/Portable/Binary/BinaryValueEncoding.h"
 #include "Shared/Portable/Text/AutoUString.h"
+#include "Shared/Portable/XML/XMLElement.h"
+#include "Shared/Portable/XML/XMLWriter.h"
 
 #include <cstring>
 #include <utility>
@@ -71,4 +73,17 @@ void ReadOptionalText(DataReader& reader, OptionalText& value) {
   AutoUString<UTF8> text;
   ReadSizedData(reader, text);
   value.Assign(text.Ref().AsData());
+}
+
+void WriteOptionalTextElement(XMLWriter& writer, UTF8Ref elementName, const OptionalText& value) {
+  if (!value.IsPresent()) return;
+  writer.StartElement(elementName).WriteTextOrCDATA(value.Text()).EndElement();
+}
+
+void ReadOptionalChildText(const XMLElement& element, UTF8Ref childName, OptionalText& value) {
+  if (!element.HasChild(childName)) {
+    value = OptionalText();
+    return;
+  }
+  value.Assign(element.GetChild(childName).GetText().AsData());
 }

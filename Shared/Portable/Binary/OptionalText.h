@@ -1,6 +1,7 @@
 // A text that tells an absent value from an empty one. A present text is a
 // zero-terminated heap copy, except that every present empty text points at
-// one shared empty text that is never freed. Copies are deep.
+// one shared empty text that is never freed. Copies are deep. In XML an absent
+// text is a missing element, so the two stay apart there too.
 #pragma once
 
 #include "Shared/Portable/Pipeline/ConstData.h"
@@ -8,6 +9,8 @@
 #include "Shared/Portable/Text/UStringRef.h"
 
 class DataReader;
+class XMLElement;
+class XMLWriter;
 
 class OptionalText {
 public:
@@ -42,3 +45,11 @@ private:
 // RequiredValueWouldOverflow. The value changes only when the whole form was
 // read.
 void ReadOptionalText(DataReader& reader, OptionalText& value);
+
+// A present text becomes an element of that name holding it (as escaped text
+// or CDATA, as the writer chooses; an empty text gives an empty element). An
+// absent text writes nothing.
+void WriteOptionalTextElement(XMLWriter& writer, UTF8Ref elementName, const OptionalText& value);
+// The text of the first child whose name equals childName byte for byte
+// (present and empty when the child has no text); absent when there is none.
+void ReadOptionalChildText(const XMLElement& element, UTF8Ref childName, OptionalText& value);

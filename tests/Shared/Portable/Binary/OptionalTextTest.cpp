@@ -3,11 +3,17 @@
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Pipeline/ConstDataReader.h"
 #include "Shared/Portable/Pipeline/PipelineExceptions.h"
+#include "Shared/Portable/Text/UStringReceiver.h"
+#include "Shared/Portable/XML/RapidXMLReader.h"
+#include "Shared/Portable/XML/XMLLayout.h"
+#include "Shared/Portable/XML/XMLWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -97,6 +103,73 @@ TEST(OptionalText, AssigningPartOfItsOwnText) {
   EXPECT_EQ(*value.Text().end, '\0');
   value = value;  // self-assignment keeps the text
   EXPECT_EQ(value.Text().View(), "longer");
+}
+
+struct XMLCase {
+  std::string_view element;
+  std::optional<std::string_view> text;  // none: absent
+};
+
+const XMLCase xmlCases[] = {
+    {"absent", std::nullopt},
+    {"empty", ""},
+    {"plain", "plain words"},
+    {"spaced", "  padded\t"},
+    {"markup", "a < b && c > \"d\""},
+    {"cdataEnd", "x ]]> y <z>"},
+    {"utf8", "\xC3\xBC" "ber \xE2\x82\xAC"},
+    {"lineBreaks", "one\r\ntwo\rthree\n"},
+};
+
+TEST(OptionalText, RoundTripsThroughXMLInEveryLayout) {
+  for (const std::uint32_t layout : {XMLLayout::Indented, XMLLayout::LineBreaks, XMLLayout::Compact}) {
+    for (const bool escapeLineBreaks : {false, true}) {
+      AutoUString<UTF8> document;
+      UStringReceiver<AutoUString<UTF8>> receiver(document);
+      XMLWriter writer(receiver, layout);
+      writer.SetLineBreakEscaping(escapeLineBreaks);
+      writer.StartDocument().StartElement("record");
+      for (const XMLCase& c : xmlCases) {
+        if (!escapeLineBreaks && c.element == "lineBreaks") continue;
+        WriteOptionalTextElement(writer, UTF8Ref(c.element), c.text ? Present(*c.text) : OptionalText());
+      }
+      writer.Finish();
+
+      EXPECT_EQ(FindText(document.Ref(), UTF8Ref("absent")), document.Ref().end) << document.View();
+      const auto root = ParseXMLDocumentRapid(document.Ref());
+      for (const XMLCase& c : xmlCases) {
+        if (!escapeLineBreaks && c.element == "lineBreaks") continue;
+        OptionalText value = Present("previous");
+        ReadOptionalChildText(*root, UTF8Ref(c.element), value);
+        const std::string where = std::string(c.element) + " in layout " + std::to_string(layout) +
+                                  (escapeLineBreaks ? " with escaped line breaks" : "");
+        ASSERT_EQ(value.IsPresent(), c.text.has_value()) << where;
+        if (c.text) {
+          EXPECT_EQ(value.Text().View(), *c.text) << where;
+          EXPECT_EQ(*value.Text().end, '\0') << where;
+        }
+      }
+    }
+  }
+}
+
+TEST(OptionalText, ReadsTheFirstChildOfExactlyThatName) {
+  const auto root =
+      ParseXMLDocumentRapid(UTF8Ref("<r><n>first</n><n>second</n><N>upper</N><e/><nested><m>x</m></nested></r>"));
+  const struct {
+    const char* child;
+    std::optional<std::string_view> text;
+  } cases[] = {
+      {"n", "first"}, {"N", "upper"}, {"e", ""}, {"m", std::nullopt}, {"n ", std::nullopt}, {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    OptionalText value = Present("previous");
+    ReadOptionalChildText(*root, UTF8Ref(std::string_view(c.child)), value);
+    EXPECT_EQ(value.IsPresent(), c.text.has_value()) << c.child;
+    if (c.text) {
+      EXPECT_EQ(value.Text().View(), *c.text) << c.child;
+    }
+  }
 }
 
 }  // namespace
