@@ -11,11 +11,12 @@ template <class T, class Dispose>
 class Owned {
 public:
   explicit Owned(T value) : value_(std::move(value)) {}
-  Owned(Owned&& other) noexcept : value_(std::exchange(other.value_, std::nullopt)) {}
+  Owned(Owned&& other) noexcept : value_(std::move(other.value_)) { other.value_.reset(); }
   Owned& operator=(Owned&& other) noexcept {
     if (this != &other) {
       Release();
-      value_ = std::exchange(other.value_, std::nullopt);
+      value_ = std::move(other.value_);
+      other.value_.reset();
     }
     return *this;
   }

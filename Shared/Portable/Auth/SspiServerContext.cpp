@@ -121,12 +121,13 @@ SspiServerContext SspiAcquireCredentials(UTF8Ref principal, UTF8Ref package, Sec
   OwnedName name;
   if (!principal.Empty()) {
     gss_buffer_desc text{principal.Length(), const_cast<char*>(principal.begin)};
-    CheckSecurityStatus(gss_import_name(&minor, &text, GSS_KRB5_NT_PRINCIPAL_NAME, name.Slot()), minor);
+    const OM_uint32 major = gss_import_name(&minor, &text, GSS_KRB5_NT_PRINCIPAL_NAME, name.Slot());
+    CheckSecurityStatus(major, minor);
   }
   gss_cred_id_t credentials = GSS_C_NO_CREDENTIAL;
-  CheckSecurityStatus(gss_acquire_cred(&minor, name.Get(), GSS_C_INDEFINITE, &mechanisms, usage, &credentials,
-                                       nullptr, nullptr),
-                      minor);
+  const OM_uint32 major =
+      gss_acquire_cred(&minor, name.Get(), GSS_C_INDEFINITE, &mechanisms, usage, &credentials, nullptr, nullptr);
+  CheckSecurityStatus(major, minor);
   return SspiServerContext(credentials);
 }
 
@@ -150,10 +151,11 @@ AutoUString<UTF8> SspiClientName(const SspiServerContext& context) {
   if (context.context_ == nullptr) throw SecurityStatusError(GSS_S_NO_CONTEXT, 0);
   OM_uint32 minor = 0;
   OwnedName client;
-  CheckSecurityStatus(gss_inquire_context(&minor, context.context_, client.Slot(), nullptr, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr),
-                      minor);
+  OM_uint32 major = gss_inquire_context(&minor, context.context_, client.Slot(), nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  CheckSecurityStatus(major, minor);
   OwnedBuffer text;
-  CheckSecurityStatus(gss_display_name(&minor, client.Get(), text.Slot(), nullptr), minor);
+  major = gss_display_name(&minor, client.Get(), text.Slot(), nullptr);
+  CheckSecurityStatus(major, minor);
   return AutoUString<UTF8>(text.Text());
 }
