@@ -35,6 +35,7 @@ std::string GSSStatusText(OM_uint32 major, OM_uint32 minor) {
   return text;
 }
 
+// Called after the GSSAPI call, so that `minor` holds what the call set.
 void CheckGSS(OM_uint32 major, OM_uint32 minor) {
   if (GSS_ERROR(major)) throw LDAPErrorOfCode(LDAP_LOCAL_ERROR, UTF8Ref(GSSStatusText(major, minor)));
 }
@@ -92,7 +93,8 @@ void ImportName(UTF8Ref text, gss_OID type, GSSName& name) {
   const std::string zeroTerminated = LDAPArgumentText(text, "gss_import_name");
   gss_buffer_desc buffer{zeroTerminated.size(), const_cast<char*>(zeroTerminated.data())};
   OM_uint32 minor = 0;
-  CheckGSS(gss_import_name(&minor, &buffer, type, &name.name), minor);
+  const OM_uint32 major = gss_import_name(&minor, &buffer, type, &name.name);
+  CheckGSS(major, minor);
 }
 
 // One SASL bind step: the token out, the server's token back (empty when it
@@ -141,7 +143,8 @@ void Exchange(LDAP* handle, UTF8Ref host, gss_cred_id_t credential) {
   gss_buffer_desc wrapped = BufferOf(reply);
   GSSBuffer offer;
   OM_uint32 minor = 0;
-  CheckGSS(gss_unwrap(&minor, context.context, &wrapped, &offer.buffer, nullptr, nullptr), minor);
+  OM_uint32 major = gss_unwrap(&minor, context.context, &wrapped, &offer.buffer, nullptr, nullptr);
+  CheckGSS(major, minor);
   if (offer.buffer.length != 4 || (static_cast<const std::uint8_t*>(offer.buffer.value)[0] & 1) == 0)
     throw LDAPErrorOfCode(LDAP_AUTH_METHOD_NOT_SUPPORTED, "the server requires a GSSAPI security layer");
 
@@ -149,7 +152,8 @@ void Exchange(LDAP* handle, UTF8Ref host, gss_cred_id_t credential) {
   std::uint8_t choice[4] = {1, 0, 0, 0};
   gss_buffer_desc plain{sizeof choice, choice};
   GSSBuffer answer;
-  CheckGSS(gss_wrap(&minor, context.context, 0, GSS_C_QOP_DEFAULT, &plain, nullptr, &answer.buffer), minor);
+  major = gss_wrap(&minor, context.context, 0, GSS_C_QOP_DEFAULT, &plain, nullptr, &answer.buffer);
+  CheckGSS(major, minor);
   CheckLDAPResult(SendToken(handle, answer.buffer, reply));
 }
 
@@ -184,8 +188,9 @@ void GSSAPIBind(ldap* handle, UTF8Ref host, UTF8Ref user, UTF8Ref domain, UTF8Re
   gss_OID_set_desc mechanisms{1, &mechanism};
   GSSCredential credential;
   OM_uint32 minor = 0;
-  CheckGSS(gss_acquire_cred_with_password(&minor, principal.name, &passwordBuffer, GSS_C_INDEFINITE, &mechanisms,
-                                          GSS_C_INITIATE, &credential.credential, nullptr, nullptr),
-           minor);
+  const OM_uint32 major = gss_acquire_cred_with_password(&minor, principal.name, &passwordBuffer, GSS_C_INDEFINITE,
+                                                         &mechanisms, GSS_C_INITIATE, &credential.credential, nullptr,
+                                                         nullptr);
+  CheckGSS(major, minor);
   Exchange(handle, host, credential.credential);
 }
