@@ -91,23 +91,27 @@ TEST_F(KerberosLogin, StepsUntilCompleteAndNamesTheClient) {
   }
 }
 
-// A refused token ends the handshake; the next step starts a new one with new
-// credentials, on the same object.
+// A refused token ends the login, even a completed one; the next step starts a
+// new handshake with new credentials, on the same object.
 TEST_F(KerberosLogin, FailedStepRaisesAndTheNextStepStartsAfresh) {
   KerberosAuthenticator server;
   const std::string garbage = "\x60\x05\x06\x03\x2a\x03\x04";
-  try {
-    server.Step(ConstData(garbage));
-    FAIL() << "a malformed token was accepted";
-  } catch (const Windows::Error& failure) {
-    EXPECT_NE(failure.Code(), 0u);
-    EXPECT_NE(std::string(failure.what()).find("Security status 0x"), std::string::npos) << failure.what();
-  }
-  EXPECT_FALSE(server.IsComplete());
+  for (int login = 0; login < 2; ++login) {
+    SCOPED_TRACE(login);
+    try {
+      server.Step(ConstData(garbage));
+      FAIL() << "a malformed token was accepted";
+    } catch (const Windows::Error& failure) {
+      EXPECT_NE(failure.Code(), 0u);
+      EXPECT_NE(std::string(failure.what()).find("Security status 0x"), std::string::npos) << failure.what();
+    }
+    EXPECT_FALSE(server.IsComplete());
+    EXPECT_EQ(server.UserName().Ref().ToStdString(), "");
 
-  KerberosTestClient client(ServerPrincipal(), true);
-  EXPECT_TRUE(Handshake(server, client).complete);
-  EXPECT_EQ(server.UserName().Ref().ToStdString(), "TEST.LOCAL\\alice");
+    KerberosTestClient client(ServerPrincipal(), true);
+    EXPECT_TRUE(Handshake(server, client).complete);
+    EXPECT_EQ(server.UserName().Ref().ToStdString(), "TEST.LOCAL\\alice");
+  }
 }
 
 // A client whose ticket names a service without a key in the server's keytab
@@ -148,6 +152,17 @@ TEST_F(KerberosLogin, NegotiateHandshakeThroughTheContextSteps) {
   EXPECT_TRUE(client.Complete());
   EXPECT_EQ(SspiClientName(context).Ref().ToStdString(), "alice@TEST.LOCAL");
   EXPECT_THROW(SspiImpersonate(context), ImpersonationUnavailable);
+}
+
+// Credentials for a named principal need its key in the keytab.
+TEST_F(KerberosLogin, CredentialsForANamedPrincipalNeedItsKey) {
+  EXPECT_TRUE(SspiAcquireCredentials(UTF8Ref(ServerPrincipal()), "Kerberos", SECPKG_CRED_INBOUND).HasCredentials());
+  try {
+    SspiAcquireCredentials("Calyth/elsewhere", "kerberos", SECPKG_CRED_INBOUND);
+    ADD_FAILURE() << "credentials without a key";
+  } catch (const SecurityStatusError& failure) {
+    EXPECT_NE(failure.MinorStatus(), 0u) << failure.what();
+  }
 }
 
 // Without a keytab the login cannot start; the error says why.
