@@ -1,10 +1,12 @@
 #include "Shared/Portable/LDAP/LDAPConnection.h"
 
+#include "Shared/Portable/Ascii/CharacterClass.h"
 #include "Shared/Portable/Ascii/TextOperations.h"
 #include "Shared/Portable/Auth/SplitAccountName.h"
 #include "Shared/Portable/LDAP/GSSAPIBind.h"
 #include "Shared/Portable/LDAP/LDAPError.h"
 #include "Shared/Portable/LDAP/LDAPText.h"
+#include "Shared/Portable/Numbers/IntegerParsing.h"
 
 #include <ldap.h>
 
@@ -18,24 +20,26 @@ namespace {
   throw LDAPErrorOfCode(LDAP_PARAM_ERROR, UTF8Ref(why));
 }
 
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_';
+// Host names: letters, digits, "-", "." and "_"; IPv6 addresses: hexadecimal
+// digits, ":" and "." (for an embedded IPv4 address).
+const CharacterClass& HostNameCharacters() {
+  static const CharacterClass set = CharacterClass(AsciiAlphanumericSet()).Add('-').Add('.').Add('_');
+  return set;
+}
+const CharacterClass& AddressCharacters() {
+  static const CharacterClass set = CharacterClass(HexDigitSet()).Add(':').Add('.');
+  return set;
 }
 
-bool IsAddressCharacter(char c) {
-  return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' || c == '.';
-}
-
-bool AllOf(std::string_view text, bool (*test)(char)) {
-  for (char c : text)
-    if (!test(c)) return false;
+bool AllIn(std::string_view text, const CharacterClass& set) {
+  for (const char c : text)
+    if (!set.Contains(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
 std::string_view PortDigits(std::string_view port) {
-  if (port.empty() || port.size() > 5 || !AllOf(port, [](char c) { return c >= '0' && c <= '9'; }) ||
-      std::stoul(std::string(port)) > 65535)
+  std::uint32_t value = 0;
+  if (TryParseUnsigned32(UTF8Ref(port), value) != ParseStatus::Parsed || value > 65535)
     ThrowBadHost("the port of a host is not a number from 0 to 65535");
   return port;
 }
@@ -67,7 +71,7 @@ std::string HostURL(std::string_view item, std::string_view scheme, std::string_
     }
   }
   if (host.empty()) ThrowBadHost("a host of the list is empty");
-  if (!AllOf(host, bracketed ? IsAddressCharacter : IsNameCharacter))
+  if (!AllIn(host, bracketed ? AddressCharacters() : HostNameCharacters()))
     ThrowBadHost("a host is neither a name nor an address");
 
   hostOut.assign(host);

@@ -34,8 +34,9 @@ public:
   // code when it does not succeed.
   void BindAnonymous();
   // Kerberos through GSSAPI, as the process's default credentials (its
-  // credential cache). Without usable credentials the bind fails with a
-  // local error whose text gives the GSSAPI reason.
+  // credential cache), to the service "ldap" on the first host of the list.
+  // Without usable credentials the bind fails with a local error whose text
+  // gives GSSAPI's reason.
   void BindAsCurrentUser();
   // Kerberos through GSSAPI with the account's own password. The account is
   // "user@domain", "domain\user" or a plain user of the default realm; the

@@ -1,7 +1,12 @@
 #include "Shared/Portable/LDAP/LDAPDirectory.h"
 
+#include "Shared/Portable/Ascii/CharacterClass.h"
+#include "Shared/Portable/Ascii/TextOperations.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/LDAP/LDAPSearch.h"
+
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -13,32 +18,40 @@ OptionalText OptionalOf(std::optional<UTF8Ref> text) {
   return result;
 }
 
-bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+const CharacterClass& KeywordCharacters() {
+  static const CharacterClass set = CharacterClass(AsciiAlphanumericSet()).Add('-');
+  return set;
+}
 
-// An attribute description: a descriptor (a letter, then letters, digits and
-// "-") or a numeric OID, then any ";option" of letters, digits and "-".
-bool IsAttributeDescription(std::string_view text) {
-  const std::size_t semicolon = text.find(';');
-  const std::string_view type = text.substr(0, semicolon);
-  if (type.empty()) return false;
-  const bool descriptor = (type[0] >= 'a' && type[0] <= 'z') || (type[0] >= 'A' && type[0] <= 'Z');
-  char previous = '.';
-  for (const char c : type) {
-    if (descriptor ? !(IsLetterOrDigit(c) || c == '-') : !((c >= '0' && c <= '9') || (c == '.' && previous != '.')))
-      return false;
-    previous = c;
+bool IsKeyword(std::string_view text) {
+  if (text.empty() || !LetterSet().Contains(static_cast<unsigned char>(text.front()))) return false;
+  for (const char c : text)
+    if (!KeywordCharacters().Contains(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Digits in groups of one or more, separated by single dots.
+bool IsNumericOID(std::string_view text) {
+  for (const auto& number : SplitText(UTF8Ref(text), ".", false, true)) {
+    if (number.Empty()) return false;
+    for (const char c : number.View())
+      if (!DecimalDigitSet().Contains(static_cast<unsigned char>(c))) return false;
   }
-  if (!descriptor && previous == '.') return false;
-  if (semicolon == std::string_view::npos) return true;
-  for (std::size_t start = semicolon + 1;;) {
-    const std::size_t end = text.find(';', start);
-    const std::string_view option = text.substr(start, end == std::string_view::npos ? end : end - start);
+  return !text.empty();
+}
+
+// An attribute description: a name or a numeric OID, then options, each
+// ";" and a keyword of letters, digits and "-".
+bool IsAttributeDescription(std::string_view text) {
+  const std::vector<UTF8Ref> parts = SplitText(UTF8Ref(text), ";", false, true);
+  if (parts.empty() || !(IsKeyword(parts.front().View()) || IsNumericOID(parts.front().View()))) return false;
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const std::string_view option = parts[i].View();
     if (option.empty()) return false;
     for (const char c : option)
-      if (!(IsLetterOrDigit(c) || c == '-')) return false;
-    if (end == std::string_view::npos) return true;
-    start = end + 1;
+      if (!KeywordCharacters().Contains(static_cast<unsigned char>(c))) return false;
   }
+  return true;
 }
 
 }  // namespace

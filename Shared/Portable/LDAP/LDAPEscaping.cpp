@@ -1,15 +1,16 @@
 #include "Shared/Portable/LDAP/LDAPEscaping.h"
 
+#include "Shared/Portable/Ascii/CharacterClass.h"
+
 #include <cstddef>
 #include <string_view>
 
 AutoUString<UTF8> EscapeLDAPFilterValue(UTF8Ref text) {
-  static constexpr char digits[] = "0123456789abcdef";
   AutoUString<UTF8> out;
   for (const char c : text.View()) {
     if (c == '*' || c == '(' || c == ')' || c == '\\' || c == '\0' || c == '/') {
       const auto byte = static_cast<unsigned char>(c);
-      const char escape[3] = {'\\', digits[byte >> 4], digits[byte & 0xF]};
+      const char escape[3] = {'\\', HexDigitCharacter(byte >> 4), HexDigitCharacter(byte)};
       out.Append(UTF8Ref(escape, escape + 3));
     } else {
       out.Append(c);
