@@ -1,0 +1,68 @@
+// The records of a file list (the document that names a site's files with
+// their sizes, digests and URLs) and the interfaces that consume one:
+// ReceiveHeaders once, ReceiveEntry for each file, then End.
+#pragma once
+
+#include "Shared/Portable/Dates/DateTime.h"
+#include "Shared/Portable/MIME/ManyVersion.h"
+#include "Shared/Portable/Text/AutoUString.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One digest of a file: the algorithm's name ("sha1", "sha256", ...) and the
+// digest in lower-case hexadecimal. Either may be empty for a digest not
+// computed.
+struct FileListDigest {
+  CopiedUString<UTF8> algorithm;
+  std::string hex;
+};
+
+// The document's header values; zero and empty values are absent.
+struct FileListHeaderSet {
+  std::uint32_t version = 0;
+  ManyVersion sourceVersion;
+  std::optional<DateTime> actionSiteEpoch;
+  std::uint32_t uniqueID = 0;
+  CopiedUString<UTF8> fullSiteURL;
+  std::uint64_t fullSiteURLSize = 0;
+  CopiedUString<UTF8> relevance;
+  CopiedUString<UTF8> siteDiffBaseURL;
+  CopiedUString<UTF8> siteDiffList;
+};
+
+// How an agent is to transform a file after download: the transform in its
+// serialised form, and the size and digests of the transformed file.
+struct FileListAgentTransform {
+  std::vector<std::uint8_t> serialisedForm;
+  std::uint64_t size = 0;
+  std::vector<FileListDigest> digests;
+};
+
+struct FileListEntry {
+  CopiedUString<UTF8> name;
+  CopiedUString<UTF8> type;
+  std::uint64_t size = 0;
+  std::vector<FileListDigest> digests;
+  CopiedUString<UTF8> url;
+  CopiedUString<UTF8> haURLName;
+  std::int64_t modificationTime = 0;  // microseconds since 1970 UTC
+  ManyVersion creationVersion;
+  ManyVersion modificationVersion;
+  std::vector<std::uint8_t> encryptedData;
+  std::optional<FileListAgentTransform> agentTransform;
+};
+
+class FileListEntryReceiver {
+public:
+  virtual ~FileListEntryReceiver() = default;
+  virtual void ReceiveEntry(const FileListEntry& entry) = 0;
+};
+
+class FileListReceiver : public FileListEntryReceiver {
+public:
+  virtual void ReceiveHeaders(const FileListHeaderSet& headers) = 0;
+  virtual void End() = 0;
+};
