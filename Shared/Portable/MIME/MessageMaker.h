@@ -15,6 +15,9 @@ class MessageMaker : public LineReceiver {
 public:
   MessageMaker() noexcept = default;
   explicit MessageMaker(MessageReceiver& target) noexcept : target_(&target) {}
+  // The current receiver may be the embedded header maker.
+  MessageMaker(const MessageMaker&) = delete;
+  MessageMaker& operator=(const MessageMaker&) = delete;
 
   // Binds the receiver of the message; call before Start.
   void SetTarget(MessageReceiver& target) noexcept { target_ = &target; }
