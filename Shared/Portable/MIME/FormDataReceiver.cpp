@@ -12,9 +12,9 @@ void FormDataReceiver::Start(std::uint64_t offset) { partStart_ = offset; }
 DataReceiver& FormDataReceiver::Header(std::uint64_t offset, ConstData name) {
   CheckHeaderSize(offset);
   const std::string_view n = name.View();
-  if (n == "content-disposition") return ParseValue(offset, disposition_);
-  if (n == "content-type") return ParseValue(offset, contentType_);
-  return GetIgnoreDataReceiver();
+  if (n == "content-disposition") return Bound(offset, ParseInto(disposition_));
+  if (n == "content-type") return Bound(offset, ParseInto(contentType_));
+  return Bound(offset, GetIgnoreDataReceiver());
 }
 
 void FormDataReceiver::EndHeader(std::uint64_t) {}
@@ -32,9 +32,13 @@ void FormDataReceiver::CheckHeaderSize(std::uint64_t offset) const {
   if (offset - partStart_ > headerLimit_) throw FormDataHeaderTooLarge();
 }
 
-DataReceiver& FormDataReceiver::ParseValue(std::uint64_t offset, StructuredFieldReceiver& receiver) {
+DataReceiver& FormDataReceiver::ParseInto(StructuredFieldReceiver& receiver) {
   fieldMaker_.SetTarget(receiver);
-  boundedValue_.target = &fieldMaker_;
+  return fieldMaker_;
+}
+
+DataReceiver& FormDataReceiver::Bound(std::uint64_t offset, DataReceiver& value) {
+  boundedValue_.target = &value;
   // The value lies within the header section after the field's first byte.
   boundedValue_.room = headerLimit_ - (offset - partStart_);
   return boundedValue_;

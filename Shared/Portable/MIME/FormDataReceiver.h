@@ -48,7 +48,8 @@ public:
   std::uint64_t DataEnd() const noexcept { return dataEnd_; }
 
 private:
-  // Passes a header value on while it stays within what is left of the limit.
+  // Passes a header value on while it stays within what is left of the limit,
+  // so an overlong section is refused as it arrives.
   class BoundedValue : public DataReceiver {
   public:
     void Start() override;
@@ -61,7 +62,9 @@ private:
 
   // The header section up to offset must fit the limit.
   void CheckHeaderSize(std::uint64_t offset) const;
-  DataReceiver& ParseValue(std::uint64_t offset, StructuredFieldReceiver& receiver);
+  DataReceiver& ParseInto(StructuredFieldReceiver& receiver);
+  // The value of the field whose line begins at offset, guarded.
+  DataReceiver& Bound(std::uint64_t offset, DataReceiver& value);
 
   ContentTypeReceiver contentType_;
   ContentDispositionReceiver disposition_;
