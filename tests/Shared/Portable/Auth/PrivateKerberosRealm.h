@@ -8,26 +8,19 @@
 #pragma once
 
 #include "tests/Support/ScopedEnvironmentVariable.h"
+#include "tests/Support/TestProcesses.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 class PrivateKerberosRealm {
@@ -41,7 +34,7 @@ public:
         cache_("KRB5CCNAME", "FILE:" + Path("tickets")),
         replayCache_("KRB5RCACHEDIR", folder_.string()) {
     try {
-      port_ = FreePort();
+      port_ = TestProcesses::FreePort();
       WriteFile("krb5.conf", ClientConfiguration());
       WriteFile("kdc.conf", KdcConfiguration());
       Run({"/usr/sbin/kdb5_util", "-r", Realm, "create", "-s", "-P", RandomText()});
@@ -73,17 +66,8 @@ public:
 
   // Starts the KDC and waits until it answers on its TCP port.
   void StartKdc() {
-    kdc_ = Spawn({"/usr/sbin/krb5kdc", "-n", "-r", Realm}, "/dev/null");
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!Answers(port_)) {
-      int status = 0;
-      if (::waitpid(kdc_, &status, WNOHANG) == kdc_) {
-        kdc_ = -1;
-        throw std::runtime_error("krb5kdc ended at start-up: " + ProgramOutput());
-      }
-      if (Clock::now() > deadline) throw std::runtime_error("krb5kdc did not answer in time: " + ProgramOutput());
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    kdc_ = TestProcesses::Spawn({"/usr/sbin/krb5kdc", "-n", "-r", Realm}, "/dev/null", Log(), Environment());
+    TestProcesses::AwaitAnswers(kdc_, {port_}, "krb5kdc", Log());
   }
 
   // Gets the user's initial ticket into the folder's ticket cache, the
@@ -94,8 +78,6 @@ public:
   }
 
 private:
-  using Clock = std::chrono::steady_clock;
-
   static std::filesystem::path MakeFolder() {
     char pattern[] = "/tmp/kerberos-test-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -107,28 +89,6 @@ private:
     std::ostringstream text;
     for (int i = 0; i < 4; ++i) text << std::hex << random();
     return text.str();
-  }
-
-  // A loopback port free for both TCP and UDP at the time of the call.
-  static std::uint16_t FreePort() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      const std::uint16_t port = BindFree(SOCK_STREAM, 0);
-      if (port != 0 && BindFree(SOCK_DGRAM, port) == port) return port;
-    }
-    throw std::runtime_error("no free loopback port");
-  }
-  static std::uint16_t BindFree(int type, std::uint16_t port) {
-    const int s = ::socket(AF_INET, type, 0);
-    if (s < 0) return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    ::close(s);
-    return bound ? ntohs(address.sin_port) : 0;
   }
 
   std::string ClientConfiguration() const {
@@ -156,82 +116,20 @@ private:
     if (!out) throw std::runtime_error("cannot write " + name);
   }
 
-  std::string ProgramOutput() const {
-    std::ifstream in(folder_ / "programs.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+  std::string Log() const { return Path("programs.log"); }
+
+  // The programs see the realm's environment only.
+  std::vector<std::string> Environment() const {
+    return {"KRB5_CONFIG=" + Path("krb5.conf"), "KRB5_KDC_PROFILE=" + Path("kdc.conf"),
+            "KRB5CCNAME=FILE:" + Path("tickets"), "PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
   }
 
-  // Starts a program with the realm's environment only, its standard input
-  // from a file and its output appended to programs.log.
-  pid_t Spawn(std::vector<std::string> arguments, const std::string& input) const {
-    std::vector<std::string> environment = {"KRB5_CONFIG=" + Path("krb5.conf"),
-                                            "KRB5_KDC_PROFILE=" + Path("kdc.conf"),
-                                            "KRB5CCNAME=FILE:" + Path("tickets"), "PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
-    const std::string log = Path("programs.log");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
-    return pid;
-  }
-
-  // Runs a program to its end, for at most a few seconds.
+  // Runs a program to its end, its standard input from a file.
   void Run(std::vector<std::string> arguments, const std::string& input = "/dev/null") const {
-    const std::string name = arguments[0];
-    const pid_t pid = Spawn(std::move(arguments), input);
-    int status = 0;
-    if (!WaitFor(pid, std::chrono::seconds(5), &status)) {
-      ::kill(pid, SIGKILL);
-      WaitFor(pid, std::chrono::seconds(5));
-      throw std::runtime_error(name + " did not finish in time: " + ProgramOutput());
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(name + " failed: " + ProgramOutput());
+    TestProcesses::Run(std::move(arguments), input, Log(), Environment());
   }
 
-  static bool WaitFor(pid_t pid, std::chrono::seconds limit, int* status = nullptr) {
-    const auto deadline = Clock::now() + limit;
-    int ignored = 0;
-    while (::waitpid(pid, status ? status : &ignored, WNOHANG) == 0) {
-      if (Clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
-
-  static bool Answers(std::uint16_t port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(s);
-    return connected;
-  }
-
-  void StopKdc() noexcept {
-    if (kdc_ <= 0) return;
-    ::kill(kdc_, SIGTERM);
-    if (!WaitFor(kdc_, std::chrono::seconds(5))) {
-      ::kill(kdc_, SIGKILL);
-      WaitFor(kdc_, std::chrono::seconds(5));
-    }
-    kdc_ = -1;
-  }
+  void StopKdc() noexcept { TestProcesses::Stop(kdc_); }
 
   void RemoveFolder() noexcept {
     std::error_code ignored;

@@ -6,32 +6,22 @@
 // is an error for the tests that need it, never a reason to skip them.
 #pragma once
 
+#include "tests/Support/TestProcesses.h"
+
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 class TestDirectoryServer {
 public:
@@ -71,24 +61,9 @@ public:
   const std::filesystem::path& Folder() const { return folder_; }
 
   // A loopback port nothing listens on at the time of the call.
-  static std::uint32_t FreePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      if (s >= 0) ::close(s);
-      throw std::runtime_error("no free loopback port");
-    }
-    ::close(s);
-    return ntohs(address.sin_port);
-  }
+  static std::uint32_t FreePort() { return TestProcesses::FreePort(); }
 
 private:
-  using Clock = std::chrono::steady_clock;
-
   void Start() {
     WriteFile("test.schema",
               "attributetype ( 1.3.6.1.4.1.4203.666.11.1 NAME 'objectGUID' EQUALITY octetStringMatch\n"
@@ -107,35 +82,19 @@ private:
          "-addext", "basicConstraints=critical,CA:FALSE"});
     Run({"/usr/sbin/slapadd", "-f", f + "/slapd.conf", "-l", f + "/tree.ldif"});
 
-    port_ = FreePort();
-    tlsPort_ = FreePort();
-    while (tlsPort_ == port_) tlsPort_ = FreePort();
+    port_ = TestProcesses::FreePort();
+    tlsPort_ = TestProcesses::FreePort();
+    while (tlsPort_ == port_) tlsPort_ = TestProcesses::FreePort();
     const std::string listeners = "ldap://127.0.0.1:" + std::to_string(port_) + "/ ldaps://127.0.0.1:" +
                                   std::to_string(tlsPort_) + "/";
     // "-d 0" keeps slapd in the foreground, our child, without debug output.
-    pid_ = Spawn({"/usr/sbin/slapd", "-h", listeners, "-f", f + "/slapd.conf", "-d", "0"});
-
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!Answers(port_) || !Answers(tlsPort_)) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        throw std::runtime_error("slapd ended at start-up: " + ProgramOutput());
-      }
-      if (Clock::now() > deadline) throw std::runtime_error("slapd did not answer in time: " + ProgramOutput());
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    pid_ = TestProcesses::Spawn({"/usr/sbin/slapd", "-h", listeners, "-f", f + "/slapd.conf", "-d", "0"}, "/dev/null",
+                                Log());
+    TestProcesses::AwaitAnswers(pid_, {port_, tlsPort_}, "slapd", Log());
   }
 
   void Stop() noexcept {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      if (!WaitFor(pid_, std::chrono::seconds(5))) {
-        ::kill(pid_, SIGKILL);
-        WaitFor(pid_, std::chrono::seconds(5));
-      }
-      pid_ = -1;
-    }
+    TestProcesses::Stop(pid_);
     std::error_code ignored;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
@@ -187,71 +146,17 @@ private:
     if (!out) throw std::runtime_error(std::string("cannot write ") + name);
   }
 
-  std::string ProgramOutput() const {
-    std::ifstream in(folder_ / "programs.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Log() const { return (folder_ / "programs.log").string(); }
 
-  // Starts a program with its output appended to programs.log.
-  pid_t Spawn(std::vector<std::string> arguments) const {
-    const std::string log = (folder_ / "programs.log").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
-    return pid;
-  }
-
-  // Runs a program to its end, for at most a few seconds.
+  // Runs a program to its end, in the test process's environment.
   void Run(std::vector<std::string> arguments) const {
-    const std::string name = arguments[0];
-    const pid_t pid = Spawn(std::move(arguments));
-    int status = 0;
-    if (!WaitFor(pid, std::chrono::seconds(5), &status)) {
-      ::kill(pid, SIGKILL);
-      WaitFor(pid, std::chrono::seconds(5));
-      throw std::runtime_error(name + " did not finish in time: " + ProgramOutput());
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      throw std::runtime_error(name + " failed: " + ProgramOutput());
-  }
-
-  static bool WaitFor(pid_t pid, std::chrono::seconds limit, int* status = nullptr) {
-    const auto deadline = Clock::now() + limit;
-    int ignored = 0;
-    while (::waitpid(pid, status ? status : &ignored, WNOHANG) == 0) {
-      if (Clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
-
-  static bool Answers(std::uint32_t port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(s);
-    return connected;
+    TestProcesses::Run(std::move(arguments), "/dev/null", Log());
   }
 
   std::filesystem::path folder_;
   pid_t pid_ = -1;
-  std::uint32_t port_ = 0;
-  std::uint32_t tlsPort_ = 0;
+  std::uint16_t port_ = 0;
+  std::uint16_t tlsPort_ = 0;
 };
 
 // The fixture of the tests that talk to the server: one server for the suite,
