@@ -3,6 +3,7 @@
 #include "Shared/Portable/Files/FileAttributes.h"
 #include "Shared/Portable/Files/FileIOError.h"
 #include "Shared/Portable/Files/FileName.h"
+#include "Shared/Portable/Platform/OwnedDescriptor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,28 +38,6 @@ std::uint32_t LastError() { return static_cast<std::uint32_t>(errno); }
   ThrowLocationError(location, error);
   throw FileIOError(location, error);
 }
-
-// Closes a descriptor when its owner ends.
-class Descriptor {
-public:
-  explicit Descriptor(int fd) noexcept : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const noexcept { return fd_; }
-  bool IsOpen() const noexcept { return fd_ >= 0; }
-  // Closes now; false with errno set when the close failed.
-  bool Close() noexcept {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
-private:
-  int fd_;
-};
 
 // Removes the temporary copy unless the copy was completed.
 class TemporaryCopy {
@@ -99,7 +78,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t length) {
 // in one step, so the target is never seen half-written. The source is
 // removed last. False with errno set on failure; the source then stays.
 bool CopyAcrossFileSystems(const std::string& source, const std::string& target) {
-  Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  OwnedDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!in.IsOpen()) return false;
   struct stat status {};
   if (::fstat(in.Get(), &status) != 0) return false;
@@ -109,7 +88,7 @@ bool CopyAcrossFileSystems(const std::string& source, const std::string& target)
   }
 
   std::string pattern = target + ".moveXXXXXX";
-  Descriptor out(::mkostemp(pattern.data(), O_CLOEXEC));
+  OwnedDescriptor out(::mkostemp(pattern.data(), O_CLOEXEC));
   if (!out.IsOpen()) return false;
   TemporaryCopy copy(pattern);
   if (::fchmod(out.Get(), status.st_mode & 07777) != 0) return false;

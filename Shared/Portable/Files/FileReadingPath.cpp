@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 namespace WindowsPlatform {
 
@@ -29,9 +30,7 @@ constexpr int WritingFlags = O_RDWR | O_NOFOLLOW | CommonFlags;
 
 FileReadingPath::FileReadingPath(const FileLocation& location, bool allowWriters) { Open(location, allowWriters); }
 
-FileReadingPath::~FileReadingPath() {
-  if (fd_ >= 0) ::close(fd_);
-}
+FileReadingPath::~FileReadingPath() = default;
 
 void FileReadingPath::Open(const FileLocation& location, bool /*allowWriters*/) {
   OpenWithFlags(location, O_RDONLY | CommonFlags, 0);
@@ -42,38 +41,35 @@ void FileReadingPath::OpenWithFlags(const FileLocation& location, int flags, uns
   location_ = location;
   if (location.Empty()) throw EmptyFileLocationError();
   const std::string native = location.GetNativePath();
-  int fd = -1;
+  int opened = -1;
   do {
-    fd = ::open(native.c_str(), flags, static_cast<mode_t>(mode));
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RaiseOpenError(location, LastError());
+    opened = ::open(native.c_str(), flags, static_cast<mode_t>(mode));
+  } while (opened < 0 && errno == EINTR);
+  if (opened < 0) RaiseOpenError(location, LastError());
+  OwnedDescriptor fd(opened);
 
   struct stat status {};
   std::uint32_t error = 0;
-  if (::fstat(fd, &status) != 0)
+  if (::fstat(fd.Get(), &status) != 0)
     error = LastError();
   else if (!S_ISREG(status.st_mode))
     error = EACCES;
-  else if (const int fileFlags = ::fcntl(fd, F_GETFL); fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0)
+  else if (const int fileFlags = ::fcntl(fd.Get(), F_GETFL);
+           fileFlags < 0 || ::fcntl(fd.Get(), F_SETFL, fileFlags & ~O_NONBLOCK) != 0)
     error = LastError();
-  if (error != 0) {
-    ::close(fd);
-    RaiseOpenError(location, error);
-  }
-  fd_ = fd;
+  if (error != 0) RaiseOpenError(location, error);
+  fd_ = std::move(fd);
 }
 
 void FileReadingPath::Close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
+  if (!fd_.IsOpen()) return;
   // The descriptor is released even when close reports a failure.
-  if (::close(fd) != 0 && errno != EINTR) RaiseOpenError(location_, LastError());
+  if (!fd_.Close() && errno != EINTR) RaiseOpenError(location_, LastError());
 }
 
 std::uint64_t FileReadingPath::Size() const {
   struct stat status {};
-  if (::fstat(fd_, &status) != 0) RaiseOpenError(location_, LastError());
+  if (::fstat(fd_.Get(), &status) != 0) RaiseOpenError(location_, LastError());
   return static_cast<std::uint64_t>(status.st_size);
 }
 

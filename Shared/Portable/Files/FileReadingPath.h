@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Shared/Portable/Files/FileLocation.h"
+#include "Shared/Portable/Platform/OwnedDescriptor.h"
 
 #include <cstdint>
 
@@ -27,13 +28,13 @@ public:
   // Closes an open file; nothing when none is open. The file is closed even
   // when the system reports a failure, which is then raised.
   void Close();
-  bool IsOpen() const noexcept { return fd_ >= 0; }
+  bool IsOpen() const noexcept { return fd_.IsOpen(); }
   // The size of the open file.
   std::uint64_t Size() const;
 
   const FileLocation& Location() const noexcept { return location_; }
   // The open descriptor, -1 when closed. It stays owned by this object.
-  int Descriptor() const noexcept { return fd_; }
+  int Descriptor() const noexcept { return fd_.Get(); }
 
 protected:
   // Opens the location with the system's open flags, then makes sure it is a
@@ -42,7 +43,7 @@ protected:
 
 private:
   FileLocation location_;
-  int fd_ = -1;
+  OwnedDescriptor fd_;
 };
 
 // The writing opens never follow a final symbolic link (ELOOP, raised as

@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Platform/HomeDirectory.h"
+#include "Shared/Portable/Platform/OwnedDescriptor.h"
 #include "Shared/Portable/Platform/ThreadName.h"
 #include "Shared/Portable/Settings/ConfigurationNumber.h"
 
@@ -159,26 +160,6 @@ bool WriteAll(int file, std::string_view text) {
   return true;
 }
 
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int descriptor) noexcept : descriptor_(descriptor) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-  int Get() const noexcept { return descriptor_; }
-  // Closes the file and says whether its data reached the system.
-  bool Close() noexcept {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return close(descriptor) == 0;
-  }
-
-private:
-  int descriptor_;
-};
-
 }  // namespace
 
 void DisableCrashDumps() noexcept { crashDumpsDisabled.store(true); }
@@ -239,8 +220,8 @@ std::string WriteCrashReport(UTF8Ref directory, UTF8Ref programFileName, std::ui
     // A fresh file every time: whatever lies at the path, a symbolic link
     // included, is removed rather than written through.
     if (unlink(path.c_str()) != 0 && errno != ENOENT) return {};
-    FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file.Get() < 0) return {};
+    OwnedDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.IsOpen()) return {};
     if (!WriteAll(file.Get(), text) || !file.Close()) {
       unlink(path.c_str());
       return {};

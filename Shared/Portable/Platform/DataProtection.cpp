@@ -3,7 +3,7 @@
 #include "Shared/Portable/Files/FileIOError.h"
 #include "Shared/Portable/Files/FileLocation.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
-#include "Shared/Portable/Platform/CloseHandleIfValid.h"
+#include "Shared/Portable/Platform/OwnedDescriptor.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -21,20 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A descriptor closed when the scope ends.
-class Descriptor {
-public:
-  explicit Descriptor(int descriptor) noexcept : descriptor_(descriptor) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { CloseHandleIfValid(descriptor_); }
-
-  int Get() const noexcept { return descriptor_; }
-
-private:
-  int descriptor_;
-};
 
 // The key bytes, wiped when they go out of scope.
 class MachineKey {
@@ -107,7 +93,7 @@ void WriteExactly(int descriptor, const std::string& path, const std::uint8_t* f
 // Reads the key file; false when there is none. A symbolic link in its place
 // is refused by the open (ELOOP), so the key never comes from elsewhere.
 bool TryReadMachineKey(const std::string& path, MachineKey& key) {
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  const OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
     if (errno == ENOENT) return false;
     ThrowFileError(ThrowOpenError, path);
@@ -128,7 +114,7 @@ std::string ParentOf(const std::string& path) {
 }
 
 void SyncDirectory(const std::string& directory) {
-  const Descriptor handle(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const OwnedDescriptor handle(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (handle.Get() < 0 || fsync(handle.Get()) != 0)
     ThrowFileError(ThrowFlushError, directory);
 }
@@ -143,7 +129,7 @@ void CreateMachineKey(const std::string& path) {
   Location(directory).CreateDirectories();
 
   std::string temporary = path + ".XXXXXX";
-  const Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  const OwnedDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (file.Get() < 0) ThrowFileError(ThrowOpenError, path);
   struct TemporaryName {
     const std::string& name;

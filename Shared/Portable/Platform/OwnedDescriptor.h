@@ -26,6 +26,10 @@ public:
   int Release() noexcept { return std::exchange(descriptor_, -1); }
   // Closes the one held and takes another (or none).
   void Reset(int descriptor = -1) noexcept { CloseHandleIfValid(std::exchange(descriptor_, descriptor)); }
+  // Closes now, for callers that must see a failure (the data of a written
+  // file may not have reached the system); false with errno set when the
+  // close failed. None is held afterwards either way.
+  bool Close() noexcept;
 
 private:
   int descriptor_ = -1;

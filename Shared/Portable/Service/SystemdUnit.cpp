@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Ascii/CharacterClass.h"
 #include "Shared/Portable/Exceptions/WindowsError.h"
+#include "Shared/Portable/Platform/OwnedDescriptor.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -58,23 +59,22 @@ std::string QuoteCommand(UTF8Ref programPath) {
 // scope ends.
 class TemporaryFile {
 public:
-  explicit TemporaryFile(std::string pathTemplate) : path_(std::move(pathTemplate)) {
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) ThrowLastWindowsError();
+  explicit TemporaryFile(std::string pathTemplate) : path_(std::move(pathTemplate)), fd_(::mkstemp(path_.data())) {
+    if (!fd_.IsOpen()) ThrowLastWindowsError();
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    ::close(fd_);
+    fd_.Reset();
     ::unlink(path_.c_str());
   }
 
-  int Descriptor() const noexcept { return fd_; }
+  int Descriptor() const noexcept { return fd_.Get(); }
   const std::string& Path() const noexcept { return path_; }
 
 private:
   std::string path_;
-  int fd_;
+  OwnedDescriptor fd_;
 };
 
 void WriteAll(int fd, std::string_view rest) {
