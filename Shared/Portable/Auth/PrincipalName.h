@@ -26,9 +26,8 @@ struct PrincipalName {
   // The keytab that holds the name's keys, once the name is registered.
   std::optional<AutoUString<UTF8>> owner;
 
-  // The server's class and this computer's fully qualified DNS name: the
-  // resolver's canonical name for the host name (files first, as
-  // `hostname -f`), or the host name itself when it has none.
+  // The server's class and this computer's fully qualified DNS name, as
+  // ComputerName(ComputerNameDnsFullyQualified) gives it.
   static PrincipalName ForThisComputer();
 
   // class "/" host [":" port] ["/" service name]; none without class or host.
