@@ -4,12 +4,14 @@
 #include "Shared/Portable/Pipeline/IgnoreDataReceiver.h"
 
 namespace {
-// "=" separates a parameter from its value; ";" and "." are specials of the
-// tokeniser itself.
+// "=" separates a parameter from its value; ";" is a special of the tokeniser
+// itself. MIME tokens hold "." (filename=report.txt).
 constexpr CharacterClass DispositionSpecials = CharacterClass().Add('=');
+constexpr CharacterClass DispositionAtomCharacters = CharacterClass().Add('.');
 }  // namespace
 
-ContentDispositionReceiver::ContentDispositionReceiver() noexcept : StructuredFieldReceiver(DispositionSpecials) {}
+ContentDispositionReceiver::ContentDispositionReceiver() noexcept
+    : StructuredFieldReceiver(DispositionSpecials, DispositionAtomCharacters) {}
 
 void ContentDispositionReceiver::Start() {
   fileName_.Clear();
@@ -21,36 +23,22 @@ void ContentDispositionReceiver::Start() {
   otherValue_.Clear();
   value_ = nullptr;
   otherPending_ = false;
-  valueContinues_ = false;
   lastSpecial_ = ' ';
 }
 
 void ContentDispositionReceiver::Special(unsigned char c) {
-  if (c == '.' && lastSpecial_ == '=') {
-    // The tokeniser splits atoms at ".", but a value token may hold it
-    // (filename=report.txt): the dot and the next word extend the value.
-    if (value_ == nullptr) SelectValue(scratch_.Ref());
-    value_->Append('.');
-    valueContinues_ = true;
-    return;
-  }
   StoreParameter();
   value_ = nullptr;
-  valueContinues_ = false;
   lastSpecial_ = c;
 }
 
 DataReceiver& ContentDispositionReceiver::Word() {
   switch (lastSpecial_) {
     case ' ':
-      return CollectInto(type_, false);
+      return CollectInto(type_);
     case ';':
-      return CollectInto(scratch_, false);
+      return CollectInto(scratch_);
     case '=':
-      if (valueContinues_) {
-        valueContinues_ = false;
-        return CollectInto(*value_, true);
-      }
       return Parameter(scratch_.Ref());
     default:
       return GetIgnoreDataReceiver();
@@ -62,7 +50,7 @@ void ContentDispositionReceiver::End() { StoreParameter(); }
 DataReceiver& ContentDispositionReceiver::Parameter(UTF8Ref name) {
   StoreParameter();
   SelectValue(name);
-  return CollectInto(*value_, false);
+  return CollectInto(*value_);
 }
 
 void ContentDispositionReceiver::SelectValue(UTF8Ref name) {
@@ -84,14 +72,13 @@ void ContentDispositionReceiver::StoreParameter() {
   parameters_.insert_or_assign(CopiedUString<UTF8>(parameterName_), CopiedUString<UTF8>(otherValue_));
 }
 
-DataReceiver& ContentDispositionReceiver::CollectInto(AutoUString<UTF8>& text, bool append) {
+DataReceiver& ContentDispositionReceiver::CollectInto(AutoUString<UTF8>& text) {
   collector_.target = &text;
-  collector_.append = append;
   return collector_;
 }
 
 void ContentDispositionReceiver::Collector::Start() {
-  if (!append) target->Clear();
+  target->Clear();
 }
 
 void ContentDispositionReceiver::Collector::Receive(ConstData range) { target->Append(UTF8Ref::FromData(range)); }

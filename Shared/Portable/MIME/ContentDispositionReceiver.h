@@ -38,8 +38,7 @@ public:
   const ParameterMap& Parameters() const noexcept { return parameters_; }
 
 private:
-  // Collects a token's bytes into one of the texts: a new token replaces the
-  // text, a continued one is appended.
+  // Collects a token's bytes into one of the texts, replacing it.
   class Collector : public DataReceiver {
   public:
     void Start() override;
@@ -47,14 +46,13 @@ private:
     void End() override {}
 
     AutoUString<UTF8>* target = nullptr;
-    bool append = false;
   };
 
   // Points the value of the named parameter at its text and empties it.
   void SelectValue(UTF8Ref name);
   // Stores a finished value of another parameter in the map.
   void StoreParameter();
-  DataReceiver& CollectInto(AutoUString<UTF8>& text, bool append);
+  DataReceiver& CollectInto(AutoUString<UTF8>& text);
 
   AutoUString<UTF8> fileName_;
   AutoUString<UTF8> name_;
@@ -66,6 +64,5 @@ private:
   AutoUString<UTF8> otherValue_;
   AutoUString<UTF8>* value_ = nullptr;  // the text of the value being read
   bool otherPending_ = false;
-  bool valueContinues_ = false;
   unsigned char lastSpecial_ = ' ';
 };

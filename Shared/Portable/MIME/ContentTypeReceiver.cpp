@@ -8,6 +8,8 @@
 namespace {
 
 constexpr CharacterClass ContentTypeSpecials = CharacterClass().Add('/').Add('=');
+// MIME tokens hold "." ("vnd.ms-excel", "wordperfect5.1", boundaries).
+constexpr CharacterClass ContentTypeAtomCharacters = CharacterClass().Add('.');
 
 // The base filter copies its input unchanged.
 DataFilter& CopyingFilter() noexcept {
@@ -17,7 +19,8 @@ DataFilter& CopyingFilter() noexcept {
 
 }  // namespace
 
-ContentTypeReceiver::ContentTypeReceiver() noexcept : StructuredFieldReceiver(ContentTypeSpecials) {}
+ContentTypeReceiver::ContentTypeReceiver() noexcept
+    : StructuredFieldReceiver(ContentTypeSpecials, ContentTypeAtomCharacters) {}
 
 void ContentTypeReceiver::Reset(std::uint32_t defaultSubtype) {
   mediaSubtype_ = defaultSubtype;

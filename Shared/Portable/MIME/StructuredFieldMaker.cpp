@@ -44,6 +44,10 @@ void StructuredFieldMaker::EndToken() {
 
 void StructuredFieldMaker::Receive(ConstData range) {
   const CharacterClass& ownSpecials = target_->OwnSpecials();
+  const CharacterClass& ownAtomCharacters = target_->OwnAtomCharacters();
+  const auto isAtomCharacter = [&](std::uint8_t c) {
+    return (AtomCharacters.Contains(c) || ownAtomCharacters.Contains(c)) && !ownSpecials.Contains(c);
+  };
   const std::uint8_t* p = range.begin;
   while (p < range.end) {
     switch (state_) {
@@ -51,7 +55,7 @@ void StructuredFieldMaker::Receive(ConstData range) {
         const std::uint8_t c = *p;
         if (LinearWhiteSpace.Contains(c)) {
           ++p;
-        } else if (GenericSpecials.Contains(c) || ownSpecials.Contains(c)) {
+        } else if ((GenericSpecials.Contains(c) && !ownAtomCharacters.Contains(c)) || ownSpecials.Contains(c)) {
           ++p;
           target_->Special(c);
         } else if (c == '"' || c == '(' || c == '[') {
@@ -68,7 +72,7 @@ void StructuredFieldMaker::Receive(ConstData range) {
             token_ = &target_->DomainLiteral();
           }
           token_->Start();
-        } else if (AtomCharacters.Contains(c)) {
+        } else if (isAtomCharacter(c)) {
           state_ = State::Atom;
           token_ = &target_->Word();
           token_->Start();
@@ -79,7 +83,7 @@ void StructuredFieldMaker::Receive(ConstData range) {
       }
       case State::Atom: {
         const std::uint8_t* q = p;
-        while (q < range.end && AtomCharacters.Contains(*q) && !ownSpecials.Contains(*q)) ++q;
+        while (q < range.end && isAtomCharacter(*q)) ++q;
         if (q != p) token_->Receive(ConstData(p, q));
         p = q;
         if (p < range.end) EndToken();  // the byte that ended the atom is looked at again

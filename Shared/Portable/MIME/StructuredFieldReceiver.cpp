@@ -7,7 +7,8 @@ namespace {
 constexpr CharacterClass NoSpecials;
 }
 
-StructuredFieldReceiver::StructuredFieldReceiver() noexcept : ownSpecials_(&NoSpecials) {}
+StructuredFieldReceiver::StructuredFieldReceiver() noexcept
+    : ownSpecials_(&NoSpecials), ownAtomCharacters_(&NoSpecials) {}
 
 DataReceiver& StructuredFieldReceiver::Word() { return GetIgnoreDataReceiver(); }
 DataReceiver& StructuredFieldReceiver::DomainLiteral() { return GetIgnoreDataReceiver(); }

@@ -2,7 +2,8 @@
 // Content-Disposition): Start, a Special for each special character, one
 // receiver per token (fed Start, Receive..., End), then End. A receiver may
 // name extra special characters of its own, which the tokeniser then reports
-// as specials and which end an atom.
+// as specials and which end an atom, and generic specials it takes as atom
+// characters (MIME tokens hold ".": "report.txt", "vnd.ms-excel").
 #pragma once
 
 class CharacterClass;
@@ -12,8 +13,9 @@ class StructuredFieldReceiver {
 public:
   // No extra specials.
   StructuredFieldReceiver() noexcept;
-  // The set is not copied: it must outlive the receiver.
-  explicit StructuredFieldReceiver(const CharacterClass& ownSpecials) noexcept : ownSpecials_(&ownSpecials) {}
+  // The sets are not copied: they must outlive the receiver.
+  StructuredFieldReceiver(const CharacterClass& ownSpecials, const CharacterClass& ownAtomCharacters) noexcept
+      : ownSpecials_(&ownSpecials), ownAtomCharacters_(&ownAtomCharacters) {}
   virtual ~StructuredFieldReceiver() = default;
 
   virtual void Start() {}
@@ -29,7 +31,9 @@ public:
   virtual void End() {}
 
   const CharacterClass& OwnSpecials() const noexcept { return *ownSpecials_; }
+  const CharacterClass& OwnAtomCharacters() const noexcept { return *ownAtomCharacters_; }
 
 private:
   const CharacterClass* ownSpecials_;
+  const CharacterClass* ownAtomCharacters_;
 };

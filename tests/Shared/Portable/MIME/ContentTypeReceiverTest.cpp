@@ -86,7 +86,7 @@ TEST(ContentTypeReceiverTest, OverlongValuesAreCut) {
 }
 
 TEST(ContentTypeReceiverTest, OtherSpecialsAreRefused) {
-  for (std::string_view value : {"text/plain, text/html", "text/plain; a@b", "text/plain:", "a.b", "text/<x>"}) {
+  for (std::string_view value : {"text/plain, text/html", "text/plain; a@b", "text/plain:", "text/<x>"}) {
     ContentTypeReceiver receiver;
     EXPECT_THROW(Parse(receiver, value), InvalidMIMEData) << value;
   }
@@ -102,6 +102,35 @@ TEST(ContentTypeReceiverTest, ResetSetsTheTypeOfAMessageThatNamesNone) {
   // A parsed value starts again from text/plain.
   Parse(receiver, "text/html");
   EXPECT_EQ(receiver.MediaSubtype(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// MIME tokens hold "."; browsers send such types for office documents, and
+// boundaries often carry dots too.
+TEST(ContentTypeReceiverTest, TokensWithDots) {
+  ContentTypeReceiver excel;
+  Parse(excel, "application/vnd.ms-excel");
+  ContentTypeReceiver alias;
+  Parse(alias, "application/x-excel");
+  EXPECT_EQ(excel.MediaType(), MediaTypes::Application);
+  EXPECT_EQ(excel.MediaSubtype(), alias.MediaSubtype());
+
+  ContentTypeReceiver wordperfect;
+  Parse(wordperfect, "application/wordperfect5.1");
+  ContentTypeReceiver unknown;
+  Parse(unknown, "application/x-not-in-the-table");
+  EXPECT_NE(wordperfect.MediaSubtype(), unknown.MediaSubtype());
+
+  ContentTypeReceiver openXML;
+  EXPECT_NO_THROW(Parse(openXML, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+  EXPECT_EQ(openXML.MediaType(), MediaTypes::Application);
+
+  ContentTypeReceiver multipart;
+  Parse(multipart, "multipart/form-data; boundary=part.0.123");
+  EXPECT_EQ(multipart.Boundary().View(), "part.0.123");
 }
 
 }  // namespace

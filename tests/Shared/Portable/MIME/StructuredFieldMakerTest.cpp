@@ -16,7 +16,8 @@ namespace {
 // comment, ">" End. Token pieces are joined.
 class FieldRecorder : public StructuredFieldReceiver {
 public:
-  explicit FieldRecorder(const CharacterClass& ownSpecials) : StructuredFieldReceiver(ownSpecials) {}
+  FieldRecorder(const CharacterClass& ownSpecials, const CharacterClass& ownAtomCharacters)
+      : StructuredFieldReceiver(ownSpecials, ownAtomCharacters) {}
 
   void Start() override { log += "<"; }
   void Special(unsigned char c) override {
@@ -52,9 +53,11 @@ private:
 };
 
 const CharacterClass Slash = CharacterClass().Add('/');
+const CharacterClass NoCharacters;
 
-std::string Tokenise(const std::vector<std::string_view>& pieces, const CharacterClass& ownSpecials = Slash) {
-  FieldRecorder recorder(ownSpecials);
+std::string Tokenise(const std::vector<std::string_view>& pieces, const CharacterClass& ownSpecials = Slash,
+                     const CharacterClass& ownAtomCharacters = NoCharacters) {
+  FieldRecorder recorder(ownSpecials, ownAtomCharacters);
   StructuredFieldMaker maker(recorder);
   maker.Start();
   for (std::string_view piece : pieces) maker.Receive(ConstData(piece));
@@ -102,6 +105,12 @@ TEST(StructuredFieldMakerTest, OwnSpecialsEndAtomsAndAreReported) {
   const CharacterClass slashAndEquals = CharacterClass().Add('/').Add('=');
   EXPECT_EQ(Tokenise({"a;b=c"}, slashAndEquals), "<w(a)';w(b)'=w(c)>");
   EXPECT_EQ(Tokenise({"a/b"}, CharacterClass()), "<w(a/b)>");
+  // A generic special the receiver takes as an atom character stays inside
+  // the atom, however the input is split.
+  const CharacterClass dot = CharacterClass().Add('.');
+  EXPECT_EQ(Tokenise({"vnd.ms-excel;a.b"}, Slash, dot), "<w(vnd.ms-excel)';w(a.b)>");
+  EXPECT_EQ(Tokenise({"vnd", ".ms", "-excel"}, Slash, dot), "<w(vnd.ms-excel)>");
+  EXPECT_EQ(Tokenise({".a"}, Slash, dot), "<w(.a)>");
 }
 
 TEST(StructuredFieldMakerTest, BytesThatBeginNoTokenAreRefused) {
