@@ -1,5 +1,6 @@
 #include "Shared/Portable/Net/MACAddress.h"
 
+#include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
 
 #include <algorithm>
@@ -28,4 +29,13 @@ std::uint64_t ParseMACAddress(UTF8Ref text) {
     begin = dash + 1;
   }
   return result << 8 | ParseByte(UTF8Ref(begin, end));
+}
+
+FixedCapacityText<17> FormatMACAddress(std::uint64_t value) {
+  FixedCapacityText<17> text;
+  for (int shift = 40; shift >= 0; shift -= 8) {
+    if (shift != 40) text.Append('-');
+    text.Append(FormatHexU32(static_cast<std::uint32_t>(value >> shift & 0xff), 2));
+  }
+  return text;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Shared/Portable/Exceptions/DebuggableException.h"
+#include "Shared/Portable/Text/FixedCapacityText.h"
 #include "Shared/Portable/Text/UStringRef.h"
 
 #include <cstdint>
@@ -14,3 +15,7 @@ class NotAMACAddress : public DebuggableException {};
 // A byte that is empty or not hexadecimal raises NotANumeral, one beyond 32
 // bits NumeralTooLarge.
 std::uint64_t ParseMACAddress(UTF8Ref text);
+
+// The text of the low 48 bits: six bytes, most significant first, as two
+// lowercase hexadecimal digits each, joined by "-" ("00-15-5d-01-02-03").
+FixedCapacityText<17> FormatMACAddress(std::uint64_t value);
