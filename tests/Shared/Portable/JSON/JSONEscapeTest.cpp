@@ -2,7 +2,7 @@
 #include "Shared/Portable/JSON/JSONEscaper.h"
 #include "Shared/Portable/Text/UStringBuilder.h"
 
-#include "tests/Support/PieceRecorder.h"
+#include "tests/Support/ChunkRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(JSONEscape, EscapesWhatAJSONStringCannotHoldRaw) {
 
 TEST(JSONEscaper, ForwardsStartAndEndAndPassesRunsAsSlices) {
   const std::string_view text = "ab\"cd\n";
-  PieceRecorder recorder(text);
+  ChunkRecorder recorder(text);
   JSONEscaper escaper(recorder);
   escaper.Start();
   escaper.Receive(text);

@@ -1,6 +1,6 @@
 #include "Shared/Portable/Net/FormatAddressWithPrefix.h"
 
-#include "IPAddressTestSupport.h"
+#include "tests/Shared/Portable/Net/IPAddressTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Shared/Portable/Net/HTMLEscaper.h"
 
-#include "tests/Support/PieceRecorder.h"
+#include "tests/Support/ChunkRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(HTMLEscapeText, ReplacesMarkupCharactersUnderItsOptions) {
 
 TEST(HTMLEscaper, ForwardsStartAndEndAndPassesRunsAsSlices) {
   const std::string_view text = "ab<cd\"";
-  PieceRecorder recorder(text);
+  ChunkRecorder recorder(text);
   HTMLEscaper escaper(recorder, 0);
   escaper.Start();
   escaper.Receive(text);

@@ -1,6 +1,6 @@
 #include "Shared/Portable/Net/IPAddress.h"
 
-#include "IPAddressTestSupport.h"
+#include "tests/Shared/Portable/Net/IPAddressTestSupport.h"
 
 #include <sys/un.h>
 

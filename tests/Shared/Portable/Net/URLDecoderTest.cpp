@@ -1,6 +1,6 @@
 #include "Shared/Portable/Net/URLDecoder.h"
 
-#include "RunFilterInPieces.h"
+#include "tests/Shared/Portable/Net/RunFilterInChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(URLDecoder, GivesTheSameBytesHoweverInputAndOutputAreCut) {
     for (const std::size_t chunk : {1, 2, 64})
       for (std::size_t split = 0; split <= c.text.size(); ++split) {
         URLDecoder decoder;
-        EXPECT_EQ(RunFilterInPieces(decoder, c.text, split, chunk), c.finished)
+        EXPECT_EQ(RunFilterInChunks(decoder, c.text, split, chunk), c.finished)
             << c.text << " split " << split << " chunk " << chunk;
       }
 }

@@ -1,6 +1,6 @@
 #include "Shared/Portable/Net/URLEncoder.h"
 
-#include "RunFilterInPieces.h"
+#include "tests/Shared/Portable/Net/RunFilterInChunks.h"
 #include "Shared/Portable/Net/URLCharacterSets.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(URLEncoder, GivesTheSameTextHoweverInputAndOutputAreCut) {
   for (const std::size_t chunk : {1, 2, 3, 64})
     for (std::size_t split = 0; split <= text.size(); ++split) {
       URLEncoder encoder(URLUnreservedSet());
-      EXPECT_EQ(RunFilterInPieces(encoder, text, split, chunk), expected) << "split " << split << " chunk " << chunk;
+      EXPECT_EQ(RunFilterInChunks(encoder, text, split, chunk), expected) << "split " << split << " chunk " << chunk;
       EXPECT_TRUE(encoder.IsFinished());
     }
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-inline std::string RunFilterInPieces(DataFilter& filter, std::string_view input, std::size_t split,
+inline std::string RunFilterInChunks(DataFilter& filter, std::string_view input, std::size_t split,
                                      std::size_t outputChunk) {
   std::string written;
   std::vector<std::uint8_t> buffer(outputChunk);

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-class PieceRecorder : public UTextReceiver<UTF8> {
+class ChunkRecorder : public UTextReceiver<UTF8> {
 public:
-  explicit PieceRecorder(std::string_view source) : source_(source) {}
+  explicit ChunkRecorder(std::string_view source) : source_(source) {}
   void Start(const void*) override { events.push_back("start"); }
   void Receive(UTF8Ref text) override {
     const bool inSource = text.begin >= source_.data() && text.begin < source_.data() + source_.size();
