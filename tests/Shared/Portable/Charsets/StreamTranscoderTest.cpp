@@ -11,7 +11,7 @@
 namespace {
 
 // Records each piece handed downstream, so block boundaries are visible.
-class PieceRecorder : public UTextReceiver<UTF16> {
+class ChunkRecorder : public UTextReceiver<UTF16> {
 public:
   void Start(const void*) override { ++starts; }
   void Receive(UStringRef<UTF16> text) override { pieces.emplace_back(text.View()); }
@@ -40,7 +40,7 @@ TEST(ASCIITranscoding, RefusesBytesOutsideASCII) {
 TEST(StreamTranscoderUTF16, PassesLongTextInBlocksAndForwardsStartAndEnd) {
   std::string text;
   for (int i = 0; i < 5000; ++i) text += static_cast<char>('a' + i % 26);
-  PieceRecorder recorder;
+  ChunkRecorder recorder;
   StreamTranscoder<UTF16, USAscii> transcoder(recorder);
   transcoder.Start();
   transcoder.Receive(UStringRef<USAscii>(text));
@@ -58,7 +58,7 @@ TEST(StreamTranscoderUTF16, PassesLongTextInBlocksAndForwardsStartAndEnd) {
 }
 
 TEST(StreamTranscoderUTF16, RefusedTextSendsNothingDownstream) {
-  PieceRecorder recorder;
+  ChunkRecorder recorder;
   StreamTranscoder<UTF16, USAscii> transcoder(recorder);
   transcoder.Start();
   EXPECT_THROW(transcoder.Receive(UStringRef<USAscii>("ascii then \xE9")), InvalidTextEncoding);

@@ -5,7 +5,7 @@
 #include "Shared/Portable/XML/XMLLibrary.h"
 #include "Shared/Portable/XML/XMLParser.h"
 
-#include "tests/Support/PieceRecorder.h"
+#include "tests/Support/ChunkRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +160,7 @@ TEST(XMLWriter, EscapesTextAndAttributeValues) {
 
 TEST(XMLWriter, PassesUnescapedRunsOnAsSlicesOfTheText) {
   const std::string_view text = "ab&cd\"e";
-  PieceRecorder recorder(text);
+  ChunkRecorder recorder(text);
   XMLWriter writer(recorder, XMLLayout::Compact);
   writer.StartElement("t");
   recorder.events.clear();

@@ -4,7 +4,7 @@
 #include "Shared/Portable/Pipeline/StringReceiver.h"
 #include "Shared/Portable/Zlib/ZlibDataMaker.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
-#include "tests/Shared/Portable/Net/RunFilterInPieces.h"
+#include "tests/Shared/Portable/Net/RunFilterInChunks.h"
 #include "tests/Shared/Portable/Pipeline/RecordingReceiver.h"
 
 #include <gtest/gtest.h>
@@ -110,11 +110,11 @@ TEST(ZlibFilter, SmallOutputRoomAndEmptyPiecesGiveTheSameStream) {
   for (const Wrapper& wrapper : Wrappers) {
     SCOPED_TRACE(wrapper.name);
     ZlibFilter deflate(wrapper.deflate);
-    const std::string compressed = RunFilterInPieces(deflate, input, 0, 7);
+    const std::string compressed = RunFilterInChunks(deflate, input, 0, 7);
     EXPECT_EQ(compressed, RunZlib(wrapper.deflate, input));
     for (const std::size_t split : {std::size_t{0}, compressed.size() / 3, compressed.size()}) {
       ZlibFilter inflate(wrapper.inflate);
-      EXPECT_EQ(RunFilterInPieces(inflate, compressed, split, 5), input);
+      EXPECT_EQ(RunFilterInChunks(inflate, compressed, split, 5), input);
     }
   }
 }
