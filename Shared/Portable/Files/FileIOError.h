@@ -72,6 +72,42 @@ public:
   using FileIOError::FileIOError;
 };
 
+// The file to be made by FileLocation::CreateFile exists already.
+class FileExists : public FileIOError {
+public:
+  using FileIOError::FileIOError;
+};
+
+// The name drawn for a temporary directory is taken (code 0, no path).
+class DirectoryExists : public FileIOError {
+public:
+  using FileIOError::FileIOError;
+};
+
+// Making a temporary directory failed.
+class DirectoryCreateFailed : public FileIOError {
+public:
+  using FileIOError::FileIOError;
+};
+
+// FileLocation::CreateFile failed for another reason than an existing file.
+class FileCreateFailed : public FileIOError {
+public:
+  using FileIOError::FileIOError;
+};
+
+// A copy failed (source and destination).
+class FileCopyError : public FileIOError {
+public:
+  using FileIOError::FileIOError;
+};
+
+// The attributes of an item that had to exist could not be read (code 0, no path).
+class InvalidFileAttrs : public FileIOError {
+public:
+  InvalidFileAttrs() noexcept : FileIOError(0) {}
+};
+
 // A move failed (source and destination).
 class FileMoveError : public FileIOError {
 public:

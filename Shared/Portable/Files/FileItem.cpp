@@ -2,6 +2,9 @@
 
 #include "Shared/Portable/Files/FileIOError.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <string>
 
 FileItem::FileItem(const FileLocation& location) {
@@ -37,4 +40,27 @@ std::uint64_t FileItem::Size() const {
 std::int64_t FileItem::ModificationTime() const {
   RequireExists();
   return status_.modificationTime;
+}
+
+void FileItem::SetModificationTime(std::int64_t time) {
+  RequireExists();
+  std::int64_t seconds = time / 1000000;
+  std::int64_t micros = time % 1000000;
+  if (micros < 0) {
+    micros += 1000000;
+    --seconds;
+  }
+  struct timespec times[2] = {};
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(seconds);
+  times[1].tv_nsec = static_cast<long>(micros * 1000);
+  if (::utimensat(AT_FDCWD, location_.GetNativePath().c_str(), times, 0) != 0) throw FileItemError(location_, 0);
+  status_.modificationTime = time;
+}
+
+std::int64_t RoundDownToEvenSeconds(std::int64_t time) noexcept {
+  constexpr std::int64_t twoSeconds = 2000000;
+  std::int64_t rest = time % twoSeconds;
+  if (rest < 0) rest += twoSeconds;
+  return time - rest;
 }

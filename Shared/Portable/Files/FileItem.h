@@ -30,9 +30,16 @@ public:
   std::uint64_t Size() const;
   // Microseconds since 1970-01-01 UTC.
   std::int64_t ModificationTime() const;
+  // Sets the item's last-write time (microseconds since 1970-01-01 UTC),
+  // through a final symbolic link; a failure raises FileItemError (code 0).
+  void SetModificationTime(std::int64_t time);
 
 private:
   bool exists_ = false;
   FileStatus status_;
   FileLocation location_;
 };
+
+// The time with its fraction of a second dropped and its seconds rounded down
+// to an even number: what a file system that keeps two-second times stores.
+std::int64_t RoundDownToEvenSeconds(std::int64_t time) noexcept;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ UTF8Ref WithoutTrailingSeparator(UTF8Ref text) {
 
 bool HasSeparator(UTF8Ref text) { return std::ranges::any_of(text.View(), IsSeparator); }
 
-bool IsDirectory(std::uint32_t attributes) {
+bool HasDirectoryBit(std::uint32_t attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -192,41 +193,57 @@ std::uint32_t FileLocation::LookUp(std::uint32_t& error) const noexcept {
 void FileLocation::CreateDirectory(unsigned mode) const {
   RequireNotEmpty();
   const std::uint32_t attributes = GetAttributes();
-  if (IsDirectory(attributes)) return;
+  if (HasDirectoryBit(attributes)) return;
   if (attributes != INVALID_FILE_ATTRIBUTES) throw DirectoryNotFoundError(*this, 0);
   const std::string native = GetNativePath();
   if (::mkdir(native.c_str(), static_cast<mode_t>(mode)) == 0) return;
   const std::uint32_t error = LastError();
   // Another process may have made it since the look-up.
-  if (error == EEXIST && IsDirectory(GetAttributes())) return;
+  if (error == EEXIST && HasDirectoryBit(GetAttributes())) return;
   RaiseLocationError(*this, error);
 }
 
 void FileLocation::CreateDirectories() const {
   RequireNotEmpty();
   const std::uint32_t attributes = GetAttributes();
-  if (IsDirectory(attributes)) return;
+  if (HasDirectoryBit(attributes)) return;
   if (attributes != INVALID_FILE_ATTRIBUTES) throw FileFoundError(*this, 0);
   // A relative single element has no parent of its own to make.
   if (!IsRoot() && HasSeparator(path_.Ref())) GetParent().CreateDirectories();
   CreateDirectory();
 }
 
-void FileLocation::MoveTo(const FileLocation& target) const {
+void FileLocation::MoveTo(const FileLocation& target) const { MoveWithReplace(target, true); }
+
+void FileLocation::Rename(const FileLocation& target) const { MoveWithReplace(target, false); }
+
+void FileLocation::MoveWithReplace(const FileLocation& target, bool replace) const {
   RequireNotEmpty();
   target.RequireNotEmpty();
   const std::uint32_t sourceAttributes = GetAttributes();
   if (sourceAttributes == INVALID_FILE_ATTRIBUTES) throw FileNotFoundError(*this, ENOENT);
   const std::uint32_t targetAttributes = target.GetAttributes();
-  if (targetAttributes != INVALID_FILE_ATTRIBUTES && IsDirectory(sourceAttributes) != IsDirectory(targetAttributes)) {
-    if (IsDirectory(sourceAttributes)) throw DirectoryFoundError(*this, 0);
-    throw DirectoryFoundError(target, 0);
+  if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
+    if (!replace) throw FileFoundError(target, 0);
+    if (HasDirectoryBit(sourceAttributes) != HasDirectoryBit(targetAttributes)) {
+      if (HasDirectoryBit(sourceAttributes)) throw DirectoryFoundError(*this, 0);
+      throw DirectoryFoundError(target, 0);
+    }
   }
   const std::string source = GetNativePath();
   const std::string destination = target.GetNativePath();
-  if (::rename(source.c_str(), destination.c_str()) == 0) return;
+  // Without replacing, the check above and the move must be one step: a
+  // target that appears in between is not overwritten.
+  int moved = replace ? ::rename(source.c_str(), destination.c_str())
+                      : ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE);
+  // A file system that cannot refuse to replace: the look-up above has to do.
+  if (moved != 0 && !replace && errno == EINVAL) moved = ::rename(source.c_str(), destination.c_str());
+  if (moved == 0) return;
   std::uint32_t error = LastError();
-  if (error == EXDEV && !IsDirectory(sourceAttributes)) {
+  if (error == EEXIST && !replace) throw FileFoundError(target, 0);
+  if (error == EXDEV && !replace && target.GetAttributes() != INVALID_FILE_ATTRIBUTES)
+    throw FileFoundError(target, 0);
+  if (error == EXDEV && !HasDirectoryBit(sourceAttributes)) {
     if (CopyAcrossFileSystems(source, destination)) return;
     error = LastError();
   }
@@ -238,14 +255,14 @@ void FileLocation::DeleteFile() const {
   std::uint32_t error = 0;
   const std::uint32_t attributes = LookUp(error);
   if (attributes == INVALID_FILE_ATTRIBUTES) throw FileNotFoundError(*this, error);
-  if (IsDirectory(attributes)) throw FileNotFoundError(*this, 0);
+  if (HasDirectoryBit(attributes)) throw FileNotFoundError(*this, 0);
   if (::unlink(GetNativePath().c_str()) != 0) RaiseLocationError(*this, LastError());
 }
 
 void FileLocation::RemoveDirectory() const {
   RequireNotEmpty();
   const std::uint32_t attributes = GetAttributes();
-  if (!IsDirectory(attributes)) throw DirectoryNotFoundError(*this, 0);
+  if (!HasDirectoryBit(attributes)) throw DirectoryNotFoundError(*this, 0);
   const std::string native = GetNativePath();
   // A link is removed itself, never what it leads to.
   const bool isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -263,8 +280,96 @@ void FileLocation::ForceRemove() const {
     if (error == ENOENT || error == ENOTDIR) return;
     RaiseLocationError(*this, error);
   }
-  if (IsDirectory(attributes))
+  if (HasDirectoryBit(attributes))
     RemoveDirectory();
   else
     DeleteFile();
+}
+
+bool FileLocation::IsDirectory() const {
+  const std::uint32_t attributes = GetAttributes();
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw InvalidFileAttrs();
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+FileName FileLocation::LastComponent() const {
+  const std::string_view text = path_.View();
+  const std::size_t last = text.find_last_of("/\\");
+  return FileName(UTF8Ref(last == std::string_view::npos ? text : text.substr(last + 1)));
+}
+
+bool FileLocation::Contains(const FileLocation& other) const {
+  RequireNotEmpty();
+  other.RequireNotEmpty();
+  FileLocation step = other;
+  for (;;) {
+    if (step == *this) return true;
+    if (step.IsRoot() || !HasSeparator(step.path_.Ref())) return false;
+    step = step.GetParent();
+  }
+}
+
+bool FileLocation::IsAncestorOf(const FileLocation& other) const { return !(*this == other) && Contains(other); }
+
+FileLocation FileLocation::TemporaryDirectory() {
+  const char* directory = std::getenv("TMPDIR");
+  if (directory == nullptr || *directory == '\0') directory = "/tmp";
+  return FileLocation(UTF8Ref(std::string_view(directory)));
+}
+
+void FileLocation::CreateFile(bool mustBeNew, unsigned mode) const {
+  RequireNotEmpty();
+  const std::string native = GetNativePath();
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (mustBeNew ? O_EXCL : 0);
+  OwnedDescriptor fd(::open(native.c_str(), flags, static_cast<mode_t>(mode)));
+  if (fd.IsOpen()) return;
+  const std::uint32_t error = LastError();
+  if (error == EEXIST) throw FileExists(*this, error);
+  throw FileCreateFailed(*this, error);
+}
+
+void FileLocation::CopyTo(const FileLocation& target) const {
+  RequireNotEmpty();
+  target.RequireNotEmpty();
+  if (GetAttributes() == INVALID_FILE_ATTRIBUTES) throw FileNotFoundError(*this, ENOENT);
+  const std::string source = GetNativePath();
+  const std::string destination = target.GetNativePath();
+
+  OwnedDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!in.IsOpen()) {
+    const std::uint32_t error = LastError();
+    if (error == ENOENT) throw FileNotFoundError(*this, error);
+    throw FileCopyError(*this, target, error);
+  }
+  struct stat status {};
+  if (::fstat(in.Get(), &status) != 0) throw FileCopyError(*this, target, LastError());
+  if (!S_ISREG(status.st_mode)) throw FileCopyError(*this, target, S_ISDIR(status.st_mode) ? EISDIR : EACCES);
+
+  OwnedDescriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                             static_cast<mode_t>(status.st_mode & 0777)));
+  if (!out.IsOpen()) {
+    const std::uint32_t error = LastError();
+    if (error == EEXIST) throw FileFoundError(target, error);
+    throw FileCopyError(*this, target, error);
+  }
+  // From here on the target is ours: a failed copy removes it.
+  TemporaryCopy copy(destination);
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileCopyError(*this, target, LastError());
+    }
+    if (got == 0) break;
+    if (!WriteAll(out.Get(), buffer, static_cast<std::size_t>(got))) throw FileCopyError(*this, target, LastError());
+  }
+  const struct timespec times[2] = {status.st_atim, status.st_mtim};
+  if (::futimens(out.Get(), times) != 0 || !out.Close()) throw FileCopyError(*this, target, LastError());
+  copy.Keep();
+}
+
+void FileLocation::CopyReplacing(const FileLocation& target) const {
+  if (GetAttributes() != INVALID_FILE_ATTRIBUTES) target.ForceRemove();
+  CopyTo(target);
 }

@@ -29,3 +29,9 @@ std::uint32_t FileName::Kind() const noexcept {
   const std::size_t dot = text.rfind('.');
   return FileKindOfExtension(UTF8Ref(dot == std::string_view::npos ? text : text.substr(dot)));
 }
+
+FileName FileName::WithSuffix(const FileName& name, UTF8Ref suffix) {
+  AutoUString<UTF8> text(name.Text());
+  text.Append(suffix);
+  return FileName(text.Ref());
+}

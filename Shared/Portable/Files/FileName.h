@@ -24,6 +24,10 @@ public:
   // the reserved names, then every byte.
   explicit FileName(UTF8Ref text);
 
+  // The name's text followed by the suffix, validated anew (so a result over
+  // the limit is the empty name): numbered names such as "a.txt.1".
+  static FileName WithSuffix(const FileName& name, UTF8Ref suffix);
+
   UTF8Ref Text() const noexcept { return text_.Ref(); }
   bool Empty() const noexcept { return text_.Empty(); }
   // The kind of file its extension names (FileKindOfExtension of the text

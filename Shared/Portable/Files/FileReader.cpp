@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Files/FileIOError.h"
 #include "Shared/Portable/Files/FileReadingPath.h"
+#include "Shared/Portable/Pipeline/DataReceiver.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -38,4 +39,17 @@ void FileReader::ReadSome(MutableData& range) {
   }
   position_ += static_cast<std::uint64_t>(got);
   range.begin += got;
+}
+
+void FileReader::CopyRangeTo(std::uint64_t from, std::uint64_t to, DataReceiver& receiver) {
+  position_ = from;
+  receiver.Start();
+  std::uint8_t buffer[4096];
+  while (position_ < to && !AtEnd()) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(sizeof buffer, to - position_);
+    MutableData free(buffer, static_cast<std::size_t>(wanted));
+    ReadSome(free);
+    receiver.Receive(ConstData(buffer, free.begin));
+  }
+  receiver.End();
 }

@@ -22,6 +22,10 @@ public:
   // Read failures go through ThrowReadError.
   void ReadSome(MutableData& range) override;
 
+  // Start, the bytes from `from` up to `to` (or the end of the data) in
+  // chunks of at most 4096 bytes, End. The reader stays where the copy ended.
+  void CopyRangeTo(std::uint64_t from, std::uint64_t to, DataReceiver& receiver);
+
   std::uint64_t Position() const noexcept { return position_; }
   std::uint64_t Size() const noexcept { return size_; }
 

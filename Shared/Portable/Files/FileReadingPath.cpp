@@ -1,12 +1,15 @@
 #include "Shared/Portable/Files/FileReadingPath.h"
 
+#include "Shared/Portable/Files/FileAttributes.h"
 #include "Shared/Portable/Files/FileIOError.h"
+#include "Shared/Portable/Files/RetryFileOperation.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -73,6 +76,11 @@ std::uint64_t FileReadingPath::Size() const {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
+void FileWritingPath::OpenExisting(const FileLocation& location) {
+  if (!location.Empty() && location.GetAttributes() == INVALID_FILE_ATTRIBUTES) throw FileNotFoundError(location, 0);
+  OpenWithFlags(location, WritingFlags, 0);
+}
+
 void FileWritingPath::OpenAlways(const FileLocation& location, unsigned mode) {
   OpenWithFlags(location, WritingFlags | O_CREAT, mode);
 }
@@ -87,6 +95,23 @@ void FileWritingPath::CreateAlways(const FileLocation& location, unsigned mode) 
 
 void FileWritingPath::Flush() {
   if (::fsync(Descriptor()) == 0) return;
+  const std::uint32_t error = LastError();
+  ThrowFlushError(Location(), error);
+  throw FileIOError(Location(), error);
+}
+
+void FileWritingPath::FlushOnBrokenFilesystems(FileRetryLog& log) {
+  RetryFileOperation([this] { Flush(); }, UTF8Ref("FlushOnBrokenFilesystems"), Location(), nullptr, log,
+                     FileRetryPolicy::Flush());
+}
+
+void FileWritingPath::SetSize(std::uint64_t size) {
+  if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) throw FileSeekError(Location(), 0);
+  int result = 0;
+  do {
+    result = ::ftruncate(Descriptor(), static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return;
   const std::uint32_t error = LastError();
   ThrowFlushError(Location(), error);
   throw FileIOError(Location(), error);

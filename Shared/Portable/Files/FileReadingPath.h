@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class FileRetryLog;
+
 namespace WindowsPlatform {
 
 class FileReadingPath {
@@ -56,6 +58,8 @@ public:
 
   FileWritingPath() noexcept = default;
 
+  // Opens an existing file; a missing one raises FileNotFoundError (code 0).
+  void OpenExisting(const FileLocation& location);
   // Opens the file, creating it when it is missing.
   void OpenAlways(const FileLocation& location, unsigned mode = DefaultMode);
   // Creates a new file; an existing item of that name (a link among them)
@@ -68,6 +72,11 @@ public:
   // Writes the file's data and metadata through to the disk; a failure goes
   // through ThrowFlushError.
   void Flush();
+  // Flush, tried up to 8 times with sleeps from 16 ms doubling, for file
+  // systems that refuse a flush now and then ("FlushOnBrokenFilesystems").
+  void FlushOnBrokenFilesystems(FileRetryLog& log);
+  // Cuts or extends the file to the size; a failure goes through ThrowFlushError.
+  void SetSize(std::uint64_t size);
 };
 
 }  // namespace WindowsPlatform

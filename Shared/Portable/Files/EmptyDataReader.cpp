@@ -1,0 +1,6 @@
+#include "Shared/Portable/Files/EmptyDataReader.h"
+
+EmptyDataReader& GetEmptyDataReader() noexcept {
+  static EmptyDataReader reader;
+  return reader;
+}
