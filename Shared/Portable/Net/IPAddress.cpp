@@ -76,6 +76,12 @@ MutableData IPAddress::CopyBytesTo(MutableData buffer) const noexcept {
   return buffer;
 }
 
+void IPAddress::WriteBytes(std::uint8_t*& cursor) const noexcept {
+  const std::size_t length = isIPv6 ? sizeof address : 4;
+  std::memcpy(cursor, address + sizeof address - length, length);
+  cursor += length;
+}
+
 IPAddress IPAddressFromSockaddr(const sockaddr& socketAddress) noexcept {
   IPAddress result;
   if (socketAddress.sa_family == AF_INET) {

@@ -44,6 +44,9 @@ struct IPAddress {
   // Writes the raw address (4 bytes for IPv4, 16 for IPv6) at the start of the
   // buffer, as much as fits, and returns the rest of the buffer.
   MutableData CopyBytesTo(MutableData buffer) const noexcept;
+  // The raw address written at the cursor, which moves past it; the caller
+  // provides room for 16 bytes.
+  void WriteBytes(std::uint8_t*& cursor) const noexcept;
 };
 
 // The address of an AF_INET or AF_INET6 socket address (the object must be as
