@@ -1,8 +1,8 @@
-// Builds the ODBC connection string of a data source with its login, port and
-// instance as "KEY=value;" pairs. Each value is written so that the driver of
-// the source's kind reads it as one value: no password can add or change an
-// attribute. A value that cannot be written so is refused. The string holds
-// the password in the clear: never log or show it.
+// Builds an ODBC connection string piece by piece for one kind of server.
+// Each value is written so that the kind's driver reads it as one value: no
+// password or name can add or change an attribute; a value that cannot be
+// written so is refused. The string holds the password in the clear: never
+// log or show it.
 #pragma once
 
 #include "Shared/Database/DatabaseKind.h"
@@ -16,31 +16,28 @@ class ConnectionStringValueRefused : public DebuggableException {};
 
 class ODBCConnectionStringBuilder {
 public:
-  // The kind is found by asking the driver manager about the data source.
-  ODBCConnectionStringBuilder(UTF8Ref dataSourceName, UTF8Ref user, UTF8Ref password, UTF8Ref port,
-                              UTF8Ref instance);
-  ODBCConnectionStringBuilder(DatabaseKind kind, UTF8Ref dataSourceName, UTF8Ref user, UTF8Ref password,
-                              UTF8Ref port, UTF8Ref instance);
+  explicit ODBCConnectionStringBuilder(DatabaseKind kind) noexcept : kind_(kind) {}
+
+  // Fixed text: keys, separators, driver names.
+  void AppendText(UTF8Ref text) { text_.Append(text); }
+  // A value: SQL Server takes every value in braces with "}" doubled; Relda
+  // and PostgreSQL read values as they stand, so theirs must hold no ";",
+  // "{" or "}".
+  void AppendValue(UTF8Ref value);
+  // A password: in braces for SQL Server and PostgreSQL, as it stands for
+  // Relda.
+  void AppendPassword(UTF8Ref value);
+  // A value that the driver manager reads before any driver (the data source
+  // name): never in braces, so it must hold no ";", "{" or "}".
+  void AppendPlainValue(UTF8Ref value);
+  // A value in braces with "}" doubled, for the attributes that every kind's
+  // driver reads so.
+  void AppendBracedValue(UTF8Ref value);
 
   DatabaseKind Kind() const noexcept { return kind_; }
-
-  // The data source, then either the user and password or, on Relda without
-  // a user, the local protocol; then the port (Relda only: the others take it
-  // from the data source) and the instance, each when given.
-  AutoUString<UTF8> GetConnectionString() const;
-
-  // Appends "key=value;". SQL Server takes every value in braces with "}"
-  // doubled; PostgreSQL takes braces only around the password; other values,
-  // and every Relda value, are written as they are and must hold no ";",
-  // "{" or "}".
-  static void AppendAttribute(AutoUString<UTF8>& out, DatabaseKind kind, UTF8Ref key, UTF8Ref value);
-  static void AppendPasswordAttribute(AutoUString<UTF8>& out, DatabaseKind kind, UTF8Ref key, UTF8Ref value);
+  const AutoUString<UTF8>& Text() const noexcept { return text_; }
 
 private:
   DatabaseKind kind_;
-  CopiedUString<UTF8> dataSourceName_;
-  CopiedUString<UTF8> user_;
-  CopiedUString<UTF8> password_;
-  CopiedUString<UTF8> port_;
-  CopiedUString<UTF8> instance_;
+  AutoUString<UTF8> text_;
 };
