@@ -1,0 +1,20 @@
+// The pull side of a received HTTP response: its status, its raw header lines
+// and a reader of its body. Each call waits until it can answer.
+#pragma once
+
+#include "Shared/Portable/Text/UStringRef.h"
+
+#include <cstdint>
+
+class DataReader;
+
+class HTTPResponseReader {
+public:
+  virtual ~HTTPResponseReader() = default;
+
+  virtual std::uint32_t GetStatusCode() = 0;
+  virtual UTF8Ref GetReasonPhrase() = 0;
+  // The header lines after the status line, each with its line break.
+  virtual UTF8Ref GetHeaders() = 0;
+  virtual DataReader& GetBodyReader() = 0;
+};
