@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -91,6 +94,41 @@ TEST_F(DirectoryUsageCounterTest, AStopRequestKeepsWhatWasCounted) {
   EXPECT_NO_THROW(counter_.Recount(first_.Location(), second_.Location(), &stop));
   EXPECT_EQ(counter_.FileCount(), 0u);
   EXPECT_EQ(counter_.TotalBytes(), 0u);
+}
+
+// A clock whose second reading holds its thread until the test lets it go:
+// that thread holds the recount lock meanwhile and then finds a recount due.
+std::promise<void> clockEntered;
+std::shared_future<void> clockReleased;
+std::atomic<int> clockCalls{0};
+std::int64_t BlockingClock() noexcept {
+  const int call = clockCalls.fetch_add(1);
+  if (call == 0) return 0;
+  if (call == 1) {
+    clockEntered.set_value();
+    clockReleased.wait();
+  }
+  return 2 * DirectoryUsageCounter::RecountInterval;
+}
+
+TEST_F(DirectoryUsageCounterTest, ARequestNeverWaitsForAnotherThreadsRecount) {
+  clockEntered = std::promise<void>();
+  std::promise<void> release;
+  clockReleased = release.get_future().share();
+  clockCalls = 0;
+  DirectoryUsageCounter counter(BlockingClock);
+  EXPECT_FALSE(counter.CheckLimits(first_.Location(), 5, 5000));  // 4 files
+  WriteTestFile(first_.Join("f"), "x");
+
+  std::future<bool> recounting =
+      std::async(std::launch::async, [&] { return counter.CheckLimits(first_.Location(), 5, 5000); });
+  clockEntered.get_future().wait();
+  // The other thread holds the recount lock: this one answers from the old figures.
+  EXPECT_FALSE(counter.CheckLimits(first_.Location(), 5, 5000));
+  EXPECT_EQ(counter.FileCount(), 4u);
+  release.set_value();
+  EXPECT_TRUE(recounting.get());
+  EXPECT_EQ(counter.FileCount(), 5u);
 }
 
 }  // namespace
