@@ -96,6 +96,14 @@ void RegisterExceptionCopierFor() {
   RegisterExceptionCopier(&CopyCaughtException<T>);
 }
 
+// Registers T's copier during static initialisation, for classes that must be
+// capturable from the start of the program: define one object of this type
+// at namespace scope in a source that every thrower of T links.
+template <class T>
+struct ExceptionCopierRegistration {
+  ExceptionCopierRegistration() { RegisterExceptionCopierFor<T>(); }
+};
+
 // The failure slot of a piece of work whose result is collected later,
 // possibly on another thread: the owner tests Failed() and rethrows.
 class CaughtExceptionHolder {

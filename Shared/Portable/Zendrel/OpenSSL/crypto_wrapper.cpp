@@ -1,5 +1,6 @@
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
+#include "Shared/Portable/Exceptions/CaughtException.h"
 #include "Shared/Portable/Files/FileAttributes.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
@@ -23,6 +24,11 @@ namespace {
 // OpenSSL 3 is one file for both modes; FIPS is a provider inside it.
 constexpr char kLibraryFileName[] = "libcrypto.so.3";
 constexpr char kFIPSProvider[] = "fips";
+
+// Every program that calls the library links this unit, so the failures that
+// signature checks capture and throw again after trying other signers have
+// their copiers registered here, at program start.
+const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVerifyFailedCopier;
 
 // Every bound function, in the fixed order of the lookup. A later issue that
 // calls another library function adds it here and declares its entry point.
