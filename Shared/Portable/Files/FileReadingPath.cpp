@@ -40,13 +40,22 @@ void FileReadingPath::Open(const FileLocation& location, bool /*allowWriters*/) 
 }
 
 void FileReadingPath::OpenWithFlags(const FileLocation& location, int flags, unsigned mode) {
+  if (location.Empty()) {
+    Close();
+    location_ = location;
+    throw EmptyFileLocationError();
+  }
+  const std::string native = location.GetNativePath();
+  OpenAtWithFlags(AT_FDCWD, native.c_str(), location, flags, mode);
+}
+
+void FileReadingPath::OpenAtWithFlags(int directory, const char* name, const FileLocation& location, int flags,
+                                      unsigned mode) {
   Close();
   location_ = location;
-  if (location.Empty()) throw EmptyFileLocationError();
-  const std::string native = location.GetNativePath();
   int opened = -1;
   do {
-    opened = ::open(native.c_str(), flags, static_cast<mode_t>(mode));
+    opened = ::openat(directory, name, flags, static_cast<mode_t>(mode));
   } while (opened < 0 && errno == EINTR);
   if (opened < 0) RaiseOpenError(location, LastError());
   OwnedDescriptor fd(opened);
@@ -91,6 +100,10 @@ void FileWritingPath::CreateNew(const FileLocation& location, unsigned mode) {
 
 void FileWritingPath::CreateAlways(const FileLocation& location, unsigned mode) {
   OpenWithFlags(location, WritingFlags | O_CREAT | O_TRUNC, mode);
+}
+
+void FileWritingPath::CreateAlwaysIn(int directory, const char* name, const FileLocation& location, unsigned mode) {
+  OpenAtWithFlags(directory, name, location, WritingFlags | O_CREAT | O_TRUNC, mode);
 }
 
 void FileWritingPath::Flush() {

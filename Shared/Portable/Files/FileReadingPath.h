@@ -42,6 +42,8 @@ protected:
   // Opens the location with the system's open flags, then makes sure it is a
   // plain file. Errors go through ThrowOpenError.
   void OpenWithFlags(const FileLocation& location, int flags, unsigned mode);
+  // The same for a name relative to an open directory (AT_FDCWD for none).
+  void OpenAtWithFlags(int directory, const char* name, const FileLocation& location, int flags, unsigned mode);
 
 private:
   FileLocation location_;
@@ -68,6 +70,11 @@ public:
   // Opens the file, creating it when it is missing, and empties it. An existing
   // file stays the same file: its mode, owner and links are kept.
   void CreateAlways(const FileLocation& location, unsigned mode = DefaultMode);
+  // CreateAlways of a name inside a directory that the caller holds open (a
+  // descriptor it keeps): nothing above that directory is looked up again,
+  // so no link there can redirect the file. The location names the file in
+  // errors and afterwards.
+  void CreateAlwaysIn(int directory, const char* name, const FileLocation& location, unsigned mode = DefaultMode);
 
   // Writes the file's data and metadata through to the disk; a failure goes
   // through ThrowFlushError.
