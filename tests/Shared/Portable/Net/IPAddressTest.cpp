@@ -124,4 +124,16 @@ TEST(IPAddress, CopyBytesToWritesTheRawAddressAsFarAsItFits) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 16), AddressBytes(v6));
 }
 
+TEST(IPAddress, WriteBytesAdvancesTheCursorByTheFamilysLength) {
+  std::uint8_t buffer[20] = {};
+  std::uint8_t* cursor = buffer;
+  TestIPv4("1.2.3.4").WriteBytes(cursor);
+  EXPECT_EQ(cursor, buffer + 4);
+  const IPAddress v6 = TestIPv6("fe80::1");
+  v6.WriteBytes(cursor);
+  EXPECT_EQ(cursor, buffer + 20);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "\x01\x02\x03\x04"s);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer) + 4, 16), AddressBytes(v6));
+}
+
 }  // namespace
