@@ -12,6 +12,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
+#include <openssl/x509_vfy.h>
 
 #include <dlfcn.h>
 
@@ -56,9 +57,29 @@ const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVeri
   X(OSSL_PROVIDER_load)                      \
   X(OSSL_PROVIDER_available)
 
+// Certificate stores and chain verification, and files opened by name.
+#define CRYPTO_WRAPPER_STORE_FUNCTIONS(X) \
+  X(X509_STORE_new)                       \
+  X(X509_STORE_free)                      \
+  X(X509_STORE_add_cert)                  \
+  X(X509_STORE_get0_objects)              \
+  X(X509_OBJECT_new)                      \
+  X(X509_OBJECT_free)                     \
+  X(X509_OBJECT_set1_X509)                \
+  X(X509_OBJECT_retrieve_match)           \
+  X(X509_STORE_CTX_new)                   \
+  X(X509_STORE_CTX_free)                  \
+  X(X509_STORE_CTX_init)                  \
+  X(X509_STORE_CTX_set_purpose)           \
+  X(X509_verify_cert)                     \
+  X(X509_STORE_CTX_get_error)             \
+  X(X509_STORE_CTX_get0_chain)            \
+  X(BIO_new_file)
+
 struct FunctionTable {
 #define CRYPTO_WRAPPER_SLOT(name) decltype(&::name) name = nullptr;
   CRYPTO_WRAPPER_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
+  CRYPTO_WRAPPER_STORE_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
 #undef CRYPTO_WRAPPER_SLOT
 };
 
@@ -185,6 +206,7 @@ void LoadCryptoLibrary(CryptoLibraryLoadResult& result, bool /*fips*/, const cha
     return;                                                                      \
   }
   CRYPTO_WRAPPER_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
+  CRYPTO_WRAPPER_STORE_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
 #undef CRYPTO_WRAPPER_LOOKUP
   table = bound;
 }
@@ -256,4 +278,38 @@ ossl_provider_st* OSSL_PROVIDER_load(ossl_lib_ctx_st* context, const char* name)
 int OSSL_PROVIDER_available(ossl_lib_ctx_st* context, const char* name) {
   return Slot(table.OSSL_PROVIDER_available)(context, name);
 }
+}  // namespace Crypto
+
+namespace Crypto {
+x509_store_st* X509_STORE_new() { return Slot(table.X509_STORE_new)(); }
+void X509_STORE_free(x509_store_st* store) { Slot(table.X509_STORE_free)(store); }
+int X509_STORE_add_cert(x509_store_st* store, x509_st* certificate) {
+  return Slot(table.X509_STORE_add_cert)(store, certificate);
+}
+stack_st_X509_OBJECT* X509_STORE_get0_objects(const x509_store_st* store) {
+  return Slot(table.X509_STORE_get0_objects)(store);
+}
+x509_object_st* X509_OBJECT_new() { return Slot(table.X509_OBJECT_new)(); }
+void X509_OBJECT_free(x509_object_st* object) { Slot(table.X509_OBJECT_free)(object); }
+int X509_OBJECT_set1_X509(x509_object_st* object, x509_st* certificate) {
+  return Slot(table.X509_OBJECT_set1_X509)(object, certificate);
+}
+x509_object_st* X509_OBJECT_retrieve_match(stack_st_X509_OBJECT* objects, x509_object_st* object) {
+  return Slot(table.X509_OBJECT_retrieve_match)(objects, object);
+}
+x509_store_ctx_st* X509_STORE_CTX_new() { return Slot(table.X509_STORE_CTX_new)(); }
+void X509_STORE_CTX_free(x509_store_ctx_st* context) { Slot(table.X509_STORE_CTX_free)(context); }
+int X509_STORE_CTX_init(x509_store_ctx_st* context, x509_store_st* store, x509_st* certificate,
+                        stack_st_X509* untrusted) {
+  return Slot(table.X509_STORE_CTX_init)(context, store, certificate, untrusted);
+}
+int X509_STORE_CTX_set_purpose(x509_store_ctx_st* context, int purpose) {
+  return Slot(table.X509_STORE_CTX_set_purpose)(context, purpose);
+}
+int X509_verify_cert(x509_store_ctx_st* context) { return Slot(table.X509_verify_cert)(context); }
+int X509_STORE_CTX_get_error(const x509_store_ctx_st* context) { return Slot(table.X509_STORE_CTX_get_error)(context); }
+stack_st_X509* X509_STORE_CTX_get0_chain(const x509_store_ctx_st* context) {
+  return Slot(table.X509_STORE_CTX_get0_chain)(context);
+}
+bio_st* BIO_new_file(const char* path, const char* mode) { return Slot(table.BIO_new_file)(path, mode); }
 }  // namespace Crypto

@@ -56,6 +56,35 @@ ossl_provider_st* OSSL_PROVIDER_load(ossl_lib_ctx_st* context, const char* name)
 int OSSL_PROVIDER_available(ossl_lib_ctx_st* context, const char* name);
 }  // namespace Crypto
 
+struct x509_st;
+struct x509_store_st;
+struct x509_store_ctx_st;
+struct x509_object_st;
+struct stack_st_X509;
+struct stack_st_X509_OBJECT;
+struct bio_st;
+
+// Certificate stores and chain verification, and files opened by name.
+namespace Crypto {
+x509_store_st* X509_STORE_new();
+void X509_STORE_free(x509_store_st* store);
+int X509_STORE_add_cert(x509_store_st* store, x509_st* certificate);
+stack_st_X509_OBJECT* X509_STORE_get0_objects(const x509_store_st* store);
+x509_object_st* X509_OBJECT_new();
+void X509_OBJECT_free(x509_object_st* object);
+int X509_OBJECT_set1_X509(x509_object_st* object, x509_st* certificate);
+x509_object_st* X509_OBJECT_retrieve_match(stack_st_X509_OBJECT* objects, x509_object_st* object);
+x509_store_ctx_st* X509_STORE_CTX_new();
+void X509_STORE_CTX_free(x509_store_ctx_st* context);
+int X509_STORE_CTX_init(x509_store_ctx_st* context, x509_store_st* store, x509_st* certificate,
+                        stack_st_X509* untrusted);
+int X509_STORE_CTX_set_purpose(x509_store_ctx_st* context, int purpose);
+int X509_verify_cert(x509_store_ctx_st* context);
+int X509_STORE_CTX_get_error(const x509_store_ctx_st* context);
+stack_st_X509* X509_STORE_CTX_get0_chain(const x509_store_ctx_st* context);
+bio_st* BIO_new_file(const char* path, const char* mode);
+}  // namespace Crypto
+
 // What one bind did. Status: 0 bound; 1 the library did not load; 2 a
 // function is missing from it.
 struct CryptoLibraryLoadResult {
