@@ -7,12 +7,18 @@
 
 // Types only: nothing here links against the library.
 #include <openssl/asn1.h>
+#include <openssl/bio.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs7.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <dlfcn.h>
 
@@ -55,7 +61,178 @@ const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVeri
   X(EVP_default_properties_is_fips_enabled)  \
   X(EVP_default_properties_enable_fips)      \
   X(OSSL_PROVIDER_load)                      \
-  X(OSSL_PROVIDER_available)
+  X(OSSL_PROVIDER_available)                 \
+  X(BIO_new)                                 \
+  X(BIO_new_mem_buf)                         \
+  X(BIO_f_md)                                \
+  X(BIO_s_null)                              \
+  X(BIO_ctrl)                                \
+  X(BIO_read)                                \
+  X(BIO_write)                               \
+  X(BIO_gets)                                \
+  X(BIO_puts)                                \
+  X(BIO_push)                                \
+  X(BIO_pop)                                 \
+  X(BIO_free)                                \
+  X(BIO_meth_new)                            \
+  X(BIO_meth_set_read)                       \
+  X(BIO_meth_set_write)                      \
+  X(BIO_meth_set_puts)                       \
+  X(BIO_meth_set_ctrl)                       \
+  X(BIO_meth_set_create)                     \
+  X(BIO_set_data)                            \
+  X(BIO_get_data)                            \
+  X(BIO_set_init)                            \
+  X(EVP_md5)                                 \
+  X(EVP_sha1)                                \
+  X(EVP_sha224)                              \
+  X(EVP_sha256)                              \
+  X(EVP_sha384)                              \
+  X(EVP_sha512)                              \
+  X(EVP_add_digest)                          \
+  X(EVP_MD_get_type)                         \
+  X(EVP_get_digestbyname)                    \
+  X(X509_NAME_new)                           \
+  X(X509_NAME_free)                          \
+  X(X509_NAME_add_entry_by_NID)              \
+  X(X509_NAME_get_index_by_NID)              \
+  X(X509_NAME_get_entry)                     \
+  X(X509_NAME_ENTRY_get_data)                \
+  X(ASN1_STRING_get0_data)                   \
+  X(ASN1_STRING_length)
+
+// Certificates, keys, stacks, ASN.1 values, objects, extensions and attributes.
+#define CRYPTO_WRAPPER_CERTIFICATE_FUNCTIONS(X) \
+  X(X509_new) \
+  X(X509_free) \
+  X(d2i_X509) \
+  X(i2d_X509) \
+  X(X509_dup) \
+  X(X509_up_ref) \
+  X(PEM_read_bio_X509) \
+  X(PEM_write_bio_X509) \
+  X(X509_print_ex) \
+  X(X509_set_version) \
+  X(X509_set_serialNumber) \
+  X(X509_set_issuer_name) \
+  X(X509_set_subject_name) \
+  X(X509_set1_notBefore) \
+  X(X509_set1_notAfter) \
+  X(X509_set_pubkey) \
+  X(X509_add_ext) \
+  X(X509_sign) \
+  X(X509_get_pubkey) \
+  X(X509_get_X509_PUBKEY) \
+  X(i2d_X509_PUBKEY) \
+  X(X509_check_private_key) \
+  X(X509_verify) \
+  X(X509_get_serialNumber) \
+  X(X509_check_purpose) \
+  X(X509_get0_subject_key_id) \
+  X(X509_get0_authority_issuer) \
+  X(X509_get_subject_name) \
+  X(X509_get_issuer_name) \
+  X(X509_cmp) \
+  X(X509_check_issued) \
+  X(X509_digest) \
+  X(X509_get_ext_d2i) \
+  X(X509_NAME_dup) \
+  X(X509_NAME_cmp) \
+  X(X509_NAME_entry_count) \
+  X(X509_NAME_ENTRY_get_object) \
+  X(X509_NAME_ENTRY_set) \
+  X(EVP_PKEY_new) \
+  X(EVP_PKEY_free) \
+  X(EVP_PKEY_get_base_id) \
+  X(EVP_PKEY_get_size) \
+  X(EVP_PKEY_CTX_new) \
+  X(EVP_PKEY_CTX_new_id) \
+  X(EVP_PKEY_CTX_free) \
+  X(EVP_PKEY_keygen_init) \
+  X(EVP_PKEY_CTX_set_rsa_keygen_bits) \
+  X(EVP_PKEY_keygen) \
+  X(EVP_PKEY_encrypt_init) \
+  X(EVP_PKEY_CTX_set_rsa_padding) \
+  X(EVP_PKEY_encrypt) \
+  X(i2d_PrivateKey) \
+  X(d2i_AutoPrivateKey) \
+  X(PEM_read_bio_PrivateKey) \
+  X(PEM_write_bio_PKCS8PrivateKey) \
+  X(RAND_bytes) \
+  X(BIO_new_fd) \
+  X(BIO_s_file) \
+  X(BIO_s_mem) \
+  X(OPENSSL_sk_new_null) \
+  X(OPENSSL_sk_push) \
+  X(OPENSSL_sk_num) \
+  X(OPENSSL_sk_value) \
+  X(OPENSSL_sk_pop_free) \
+  X(OPENSSL_sk_free) \
+  X(ASN1_item_d2i) \
+  X(ASN1_item_i2d) \
+  X(X509_it) \
+  X(X509_CRL_it) \
+  X(X509_CRL_INFO_it) \
+  X(PKCS7_ATTR_SIGN_it) \
+  X(PKCS7_RECIP_INFO_it) \
+  X(PKCS7_RECIP_INFO_free) \
+  X(X509_CRL_INFO_new) \
+  X(X509_CRL_INFO_free) \
+  X(d2i_X509_CRL_INFO) \
+  X(i2d_X509_CRL_INFO) \
+  X(X509_CRL_free) \
+  X(X509_CRL_cmp) \
+  X(d2i_X509_ALGOR) \
+  X(i2d_X509_ALGOR) \
+  X(X509_ALGOR_free) \
+  X(d2i_ASN1_OBJECT) \
+  X(i2d_ASN1_OBJECT) \
+  X(ASN1_OBJECT_free) \
+  X(d2i_ASN1_INTEGER) \
+  X(i2d_ASN1_INTEGER) \
+  X(ASN1_INTEGER_new) \
+  X(ASN1_INTEGER_free) \
+  X(ASN1_INTEGER_set) \
+  X(ASN1_INTEGER_get) \
+  X(ASN1_INTEGER_cmp) \
+  X(ASN1_OCTET_STRING_new) \
+  X(ASN1_OCTET_STRING_free) \
+  X(ASN1_OCTET_STRING_set) \
+  X(ASN1_OCTET_STRING_dup) \
+  X(ASN1_OCTET_STRING_cmp) \
+  X(ASN1_BIT_STRING_new) \
+  X(ASN1_BIT_STRING_free) \
+  X(ASN1_BIT_STRING_set_bit) \
+  X(ASN1_BIT_STRING_get_bit) \
+  X(ASN1_STRING_type) \
+  X(X509_gmtime_adj) \
+  X(ASN1_TIME_set) \
+  X(ASN1_TIME_free) \
+  X(ASN1_TYPE_get) \
+  X(OBJ_create) \
+  X(OBJ_txt2nid) \
+  X(OBJ_nid2obj) \
+  X(OBJ_obj2nid) \
+  X(OBJ_cmp) \
+  X(X509V3_EXT_add) \
+  X(X509V3_EXT_i2d) \
+  X(X509V3_EXT_d2i) \
+  X(X509_EXTENSION_free) \
+  X(X509_EXTENSION_get_critical) \
+  X(X509_OBJECT_get0_X509) \
+  X(X509_OBJECT_get0_X509_CRL) \
+  X(X509_STORE_CTX_get0_param) \
+  X(X509_VERIFY_PARAM_get_flags) \
+  X(X509_STORE_CTX_set_error) \
+  X(X509_STORE_CTX_set_current_cert) \
+  X(X509_STORE_CTX_get_verify_cb) \
+  X(PEM_read_bio_X509_REQ) \
+  X(X509_REQ_free) \
+  X(X509_REQ_get_subject_name) \
+  X(X509_ATTRIBUTE_create) \
+  X(X509_ATTRIBUTE_dup) \
+  X(X509_ATTRIBUTE_free) \
+  X(PKCS7_get_signed_attribute)
 
 // Certificate stores and chain verification, and files opened by name.
 #define CRYPTO_WRAPPER_STORE_FUNCTIONS(X) \
@@ -80,6 +257,7 @@ struct FunctionTable {
 #define CRYPTO_WRAPPER_SLOT(name) decltype(&::name) name = nullptr;
   CRYPTO_WRAPPER_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
   CRYPTO_WRAPPER_STORE_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
+  CRYPTO_WRAPPER_CERTIFICATE_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
 #undef CRYPTO_WRAPPER_SLOT
 };
 
@@ -207,6 +385,7 @@ void LoadCryptoLibrary(CryptoLibraryLoadResult& result, bool /*fips*/, const cha
   }
   CRYPTO_WRAPPER_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
   CRYPTO_WRAPPER_STORE_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
+  CRYPTO_WRAPPER_CERTIFICATE_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
 #undef CRYPTO_WRAPPER_LOOKUP
   table = bound;
 }
@@ -277,6 +456,321 @@ ossl_provider_st* OSSL_PROVIDER_load(ossl_lib_ctx_st* context, const char* name)
 }
 int OSSL_PROVIDER_available(ossl_lib_ctx_st* context, const char* name) {
   return Slot(table.OSSL_PROVIDER_available)(context, name);
+}
+bio_st* BIO_new(const bio_method_st* method) { return Slot(table.BIO_new)(method); }
+bio_st* BIO_new_mem_buf(const void* bytes, int length) { return Slot(table.BIO_new_mem_buf)(bytes, length); }
+const bio_method_st* BIO_f_md() { return Slot(table.BIO_f_md)(); }
+const bio_method_st* BIO_s_null() { return Slot(table.BIO_s_null)(); }
+long BIO_ctrl(bio_st* bio, int command, long number, void* pointer) {
+  return Slot(table.BIO_ctrl)(bio, command, number, pointer);
+}
+int BIO_read(bio_st* bio, void* buffer, int length) { return Slot(table.BIO_read)(bio, buffer, length); }
+int BIO_write(bio_st* bio, const void* bytes, int length) { return Slot(table.BIO_write)(bio, bytes, length); }
+int BIO_gets(bio_st* bio, char* buffer, int size) { return Slot(table.BIO_gets)(bio, buffer, size); }
+int BIO_puts(bio_st* bio, const char* text) { return Slot(table.BIO_puts)(bio, text); }
+bio_st* BIO_push(bio_st* bio, bio_st* append) { return Slot(table.BIO_push)(bio, append); }
+bio_st* BIO_pop(bio_st* bio) { return Slot(table.BIO_pop)(bio); }
+int BIO_free(bio_st* bio) { return Slot(table.BIO_free)(bio); }
+bio_method_st* BIO_meth_new(int type, const char* name) { return Slot(table.BIO_meth_new)(type, name); }
+int BIO_meth_set_read(bio_method_st* method, int (*read)(bio_st*, char*, int)) {
+  return Slot(table.BIO_meth_set_read)(method, read);
+}
+int BIO_meth_set_write(bio_method_st* method, int (*write)(bio_st*, const char*, int)) {
+  return Slot(table.BIO_meth_set_write)(method, write);
+}
+int BIO_meth_set_puts(bio_method_st* method, int (*puts)(bio_st*, const char*)) {
+  return Slot(table.BIO_meth_set_puts)(method, puts);
+}
+int BIO_meth_set_ctrl(bio_method_st* method, long (*ctrl)(bio_st*, int, long, void*)) {
+  return Slot(table.BIO_meth_set_ctrl)(method, ctrl);
+}
+int BIO_meth_set_create(bio_method_st* method, int (*create)(bio_st*)) {
+  return Slot(table.BIO_meth_set_create)(method, create);
+}
+void BIO_set_data(bio_st* bio, void* data) { Slot(table.BIO_set_data)(bio, data); }
+void* BIO_get_data(bio_st* bio) { return Slot(table.BIO_get_data)(bio); }
+void BIO_set_init(bio_st* bio, int init) { Slot(table.BIO_set_init)(bio, init); }
+const evp_md_st* EVP_md5() { return Slot(table.EVP_md5)(); }
+const evp_md_st* EVP_sha1() { return Slot(table.EVP_sha1)(); }
+const evp_md_st* EVP_sha224() { return Slot(table.EVP_sha224)(); }
+const evp_md_st* EVP_sha256() { return Slot(table.EVP_sha256)(); }
+const evp_md_st* EVP_sha384() { return Slot(table.EVP_sha384)(); }
+const evp_md_st* EVP_sha512() { return Slot(table.EVP_sha512)(); }
+int EVP_add_digest(const evp_md_st* digest) { return Slot(table.EVP_add_digest)(digest); }
+int EVP_MD_get_type(const evp_md_st* digest) { return Slot(table.EVP_MD_get_type)(digest); }
+const evp_md_st* EVP_get_digestbyname(const char* name) { return Slot(table.EVP_get_digestbyname)(name); }
+X509_name_st* X509_NAME_new() { return Slot(table.X509_NAME_new)(); }
+void X509_NAME_free(X509_name_st* name) { Slot(table.X509_NAME_free)(name); }
+int X509_NAME_add_entry_by_NID(X509_name_st* name, int nid, int type, const unsigned char* bytes, int length,
+                               int location, int set) {
+  return Slot(table.X509_NAME_add_entry_by_NID)(name, nid, type, bytes, length, location, set);
+}
+int X509_NAME_get_index_by_NID(const X509_name_st* name, int nid, int lastPosition) {
+  return Slot(table.X509_NAME_get_index_by_NID)(name, nid, lastPosition);
+}
+X509_name_entry_st* X509_NAME_get_entry(const X509_name_st* name, int location) {
+  return Slot(table.X509_NAME_get_entry)(name, location);
+}
+asn1_string_st* X509_NAME_ENTRY_get_data(const X509_name_entry_st* entry) {
+  return Slot(table.X509_NAME_ENTRY_get_data)(entry);
+}
+const unsigned char* ASN1_STRING_get0_data(const asn1_string_st* text) {
+  return Slot(table.ASN1_STRING_get0_data)(text);
+}
+int ASN1_STRING_length(const asn1_string_st* text) { return Slot(table.ASN1_STRING_length)(text); }
+
+x509_st* X509_new() { return Slot(table.X509_new)(); }
+void X509_free(x509_st* certificate) { Slot(table.X509_free)(certificate); }
+x509_st* d2i_X509(x509_st** target, const unsigned char** input, long length) {
+  return Slot(table.d2i_X509)(target, input, length);
+}
+int i2d_X509(const x509_st* certificate, unsigned char** output) { return Slot(table.i2d_X509)(certificate, output); }
+x509_st* X509_dup(const x509_st* certificate) { return Slot(table.X509_dup)(certificate); }
+int X509_up_ref(x509_st* certificate) { return Slot(table.X509_up_ref)(certificate); }
+x509_st* PEM_read_bio_X509(bio_st* bio, x509_st** target, PasswordCallback* callback, void* data) {
+  return Slot(table.PEM_read_bio_X509)(bio, target, callback, data);
+}
+int PEM_write_bio_X509(bio_st* bio, const x509_st* certificate) {
+  return Slot(table.PEM_write_bio_X509)(bio, certificate);
+}
+int X509_print_ex(bio_st* bio, x509_st* certificate, unsigned long nameFlags, unsigned long certificateFlags) {
+  return Slot(table.X509_print_ex)(bio, certificate, nameFlags, certificateFlags);
+}
+int X509_set_version(x509_st* certificate, long version) { return Slot(table.X509_set_version)(certificate, version); }
+int X509_set_serialNumber(x509_st* certificate, asn1_string_st* serial) {
+  return Slot(table.X509_set_serialNumber)(certificate, serial);
+}
+int X509_set_issuer_name(x509_st* certificate, const X509_name_st* name) {
+  return Slot(table.X509_set_issuer_name)(certificate, name);
+}
+int X509_set_subject_name(x509_st* certificate, const X509_name_st* name) {
+  return Slot(table.X509_set_subject_name)(certificate, name);
+}
+int X509_set1_notBefore(x509_st* certificate, const asn1_string_st* time) {
+  return Slot(table.X509_set1_notBefore)(certificate, time);
+}
+int X509_set1_notAfter(x509_st* certificate, const asn1_string_st* time) {
+  return Slot(table.X509_set1_notAfter)(certificate, time);
+}
+int X509_set_pubkey(x509_st* certificate, evp_pkey_st* key) { return Slot(table.X509_set_pubkey)(certificate, key); }
+int X509_add_ext(x509_st* certificate, X509_extension_st* extension, int location) {
+  return Slot(table.X509_add_ext)(certificate, extension, location);
+}
+int X509_sign(x509_st* certificate, evp_pkey_st* key, const evp_md_st* digest) {
+  return Slot(table.X509_sign)(certificate, key, digest);
+}
+evp_pkey_st* X509_get_pubkey(x509_st* certificate) { return Slot(table.X509_get_pubkey)(certificate); }
+X509_pubkey_st* X509_get_X509_PUBKEY(const x509_st* certificate) {
+  return Slot(table.X509_get_X509_PUBKEY)(certificate);
+}
+int i2d_X509_PUBKEY(const X509_pubkey_st* key, unsigned char** output) {
+  return Slot(table.i2d_X509_PUBKEY)(key, output);
+}
+int X509_check_private_key(const x509_st* certificate, const evp_pkey_st* key) {
+  return Slot(table.X509_check_private_key)(certificate, key);
+}
+int X509_verify(x509_st* certificate, evp_pkey_st* key) { return Slot(table.X509_verify)(certificate, key); }
+asn1_string_st* X509_get_serialNumber(x509_st* certificate) { return Slot(table.X509_get_serialNumber)(certificate); }
+int X509_check_purpose(x509_st* certificate, int purpose, int ca) {
+  return Slot(table.X509_check_purpose)(certificate, purpose, ca);
+}
+const asn1_string_st* X509_get0_subject_key_id(x509_st* certificate) {
+  return Slot(table.X509_get0_subject_key_id)(certificate);
+}
+const stack_st_GENERAL_NAME* X509_get0_authority_issuer(x509_st* certificate) {
+  return Slot(table.X509_get0_authority_issuer)(certificate);
+}
+X509_name_st* X509_get_subject_name(const x509_st* certificate) {
+  return Slot(table.X509_get_subject_name)(certificate);
+}
+X509_name_st* X509_get_issuer_name(const x509_st* certificate) { return Slot(table.X509_get_issuer_name)(certificate); }
+int X509_cmp(const x509_st* a, const x509_st* b) { return Slot(table.X509_cmp)(a, b); }
+int X509_check_issued(x509_st* issuer, x509_st* subject) { return Slot(table.X509_check_issued)(issuer, subject); }
+int X509_digest(const x509_st* certificate, const evp_md_st* digest, unsigned char* output, unsigned int* length) {
+  return Slot(table.X509_digest)(certificate, digest, output, length);
+}
+void* X509_get_ext_d2i(const x509_st* certificate, int nid, int* critical, int* index) {
+  return Slot(table.X509_get_ext_d2i)(certificate, nid, critical, index);
+}
+X509_name_st* X509_NAME_dup(const X509_name_st* name) { return Slot(table.X509_NAME_dup)(name); }
+int X509_NAME_cmp(const X509_name_st* a, const X509_name_st* b) { return Slot(table.X509_NAME_cmp)(a, b); }
+int X509_NAME_entry_count(const X509_name_st* name) { return Slot(table.X509_NAME_entry_count)(name); }
+asn1_object_st* X509_NAME_ENTRY_get_object(const X509_name_entry_st* entry) {
+  return Slot(table.X509_NAME_ENTRY_get_object)(entry);
+}
+int X509_NAME_ENTRY_set(const X509_name_entry_st* entry) { return Slot(table.X509_NAME_ENTRY_set)(entry); }
+evp_pkey_st* EVP_PKEY_new() { return Slot(table.EVP_PKEY_new)(); }
+void EVP_PKEY_free(evp_pkey_st* key) { Slot(table.EVP_PKEY_free)(key); }
+int EVP_PKEY_get_base_id(const evp_pkey_st* key) { return Slot(table.EVP_PKEY_get_base_id)(key); }
+int EVP_PKEY_get_size(const evp_pkey_st* key) { return Slot(table.EVP_PKEY_get_size)(key); }
+evp_pkey_ctx_st* EVP_PKEY_CTX_new(evp_pkey_st* key, engine_st* engine) {
+  return Slot(table.EVP_PKEY_CTX_new)(key, engine);
+}
+evp_pkey_ctx_st* EVP_PKEY_CTX_new_id(int type, engine_st* engine) {
+  return Slot(table.EVP_PKEY_CTX_new_id)(type, engine);
+}
+void EVP_PKEY_CTX_free(evp_pkey_ctx_st* context) { Slot(table.EVP_PKEY_CTX_free)(context); }
+int EVP_PKEY_keygen_init(evp_pkey_ctx_st* context) { return Slot(table.EVP_PKEY_keygen_init)(context); }
+int EVP_PKEY_CTX_set_rsa_keygen_bits(evp_pkey_ctx_st* context, int bits) {
+  return Slot(table.EVP_PKEY_CTX_set_rsa_keygen_bits)(context, bits);
+}
+int EVP_PKEY_keygen(evp_pkey_ctx_st* context, evp_pkey_st** key) { return Slot(table.EVP_PKEY_keygen)(context, key); }
+int EVP_PKEY_encrypt_init(evp_pkey_ctx_st* context) { return Slot(table.EVP_PKEY_encrypt_init)(context); }
+int EVP_PKEY_CTX_set_rsa_padding(evp_pkey_ctx_st* context, int padding) {
+  return Slot(table.EVP_PKEY_CTX_set_rsa_padding)(context, padding);
+}
+int EVP_PKEY_encrypt(evp_pkey_ctx_st* context, unsigned char* output, std::size_t* outputLength,
+                     const unsigned char* input, std::size_t inputLength) {
+  return Slot(table.EVP_PKEY_encrypt)(context, output, outputLength, input, inputLength);
+}
+int i2d_PrivateKey(const evp_pkey_st* key, unsigned char** output) { return Slot(table.i2d_PrivateKey)(key, output); }
+evp_pkey_st* d2i_AutoPrivateKey(evp_pkey_st** target, const unsigned char** input, long length) {
+  return Slot(table.d2i_AutoPrivateKey)(target, input, length);
+}
+evp_pkey_st* PEM_read_bio_PrivateKey(bio_st* bio, evp_pkey_st** target, PasswordCallback* callback, void* data) {
+  return Slot(table.PEM_read_bio_PrivateKey)(bio, target, callback, data);
+}
+int PEM_write_bio_PKCS8PrivateKey(bio_st* bio, const evp_pkey_st* key, const evp_cipher_st* cipher,
+                                  const char* password, int passwordLength, PasswordCallback* callback, void* data) {
+  return Slot(table.PEM_write_bio_PKCS8PrivateKey)(bio, key, cipher, password, passwordLength, callback, data);
+}
+int RAND_bytes(unsigned char* buffer, int count) { return Slot(table.RAND_bytes)(buffer, count); }
+bio_st* BIO_new_fd(int descriptor, int closeFlag) { return Slot(table.BIO_new_fd)(descriptor, closeFlag); }
+const bio_method_st* BIO_s_file() { return Slot(table.BIO_s_file)(); }
+const bio_method_st* BIO_s_mem() { return Slot(table.BIO_s_mem)(); }
+stack_st* OPENSSL_sk_new_null() { return Slot(table.OPENSSL_sk_new_null)(); }
+int OPENSSL_sk_push(stack_st* stack, const void* element) { return Slot(table.OPENSSL_sk_push)(stack, element); }
+int OPENSSL_sk_num(const stack_st* stack) { return Slot(table.OPENSSL_sk_num)(stack); }
+void* OPENSSL_sk_value(const stack_st* stack, int index) { return Slot(table.OPENSSL_sk_value)(stack, index); }
+void OPENSSL_sk_pop_free(stack_st* stack, void (*freeElement)(void*)) {
+  Slot(table.OPENSSL_sk_pop_free)(stack, freeElement);
+}
+void OPENSSL_sk_free(stack_st* stack) { Slot(table.OPENSSL_sk_free)(stack); }
+ASN1_VALUE_st* ASN1_item_d2i(ASN1_VALUE_st** target, const unsigned char** input, long length,
+                             const ASN1_ITEM_st* item) {
+  return Slot(table.ASN1_item_d2i)(target, input, length, item);
+}
+int ASN1_item_i2d(const ASN1_VALUE_st* value, unsigned char** output, const ASN1_ITEM_st* item) {
+  return Slot(table.ASN1_item_i2d)(value, output, item);
+}
+const ASN1_ITEM_st* X509_it() { return Slot(table.X509_it)(); }
+const ASN1_ITEM_st* X509_CRL_it() { return Slot(table.X509_CRL_it)(); }
+const ASN1_ITEM_st* X509_CRL_INFO_it() { return Slot(table.X509_CRL_INFO_it)(); }
+const ASN1_ITEM_st* PKCS7_ATTR_SIGN_it() { return Slot(table.PKCS7_ATTR_SIGN_it)(); }
+const ASN1_ITEM_st* PKCS7_RECIP_INFO_it() { return Slot(table.PKCS7_RECIP_INFO_it)(); }
+void PKCS7_RECIP_INFO_free(pkcs7_recip_info_st* info) { Slot(table.PKCS7_RECIP_INFO_free)(info); }
+X509_crl_info_st* X509_CRL_INFO_new() { return Slot(table.X509_CRL_INFO_new)(); }
+void X509_CRL_INFO_free(X509_crl_info_st* info) { Slot(table.X509_CRL_INFO_free)(info); }
+X509_crl_info_st* d2i_X509_CRL_INFO(X509_crl_info_st** target, const unsigned char** input, long length) {
+  return Slot(table.d2i_X509_CRL_INFO)(target, input, length);
+}
+int i2d_X509_CRL_INFO(const X509_crl_info_st* info, unsigned char** output) {
+  return Slot(table.i2d_X509_CRL_INFO)(info, output);
+}
+void X509_CRL_free(X509_crl_st* list) { Slot(table.X509_CRL_free)(list); }
+int X509_CRL_cmp(const X509_crl_st* a, const X509_crl_st* b) { return Slot(table.X509_CRL_cmp)(a, b); }
+X509_algor_st* d2i_X509_ALGOR(X509_algor_st** target, const unsigned char** input, long length) {
+  return Slot(table.d2i_X509_ALGOR)(target, input, length);
+}
+int i2d_X509_ALGOR(const X509_algor_st* algorithm, unsigned char** output) {
+  return Slot(table.i2d_X509_ALGOR)(algorithm, output);
+}
+void X509_ALGOR_free(X509_algor_st* algorithm) { Slot(table.X509_ALGOR_free)(algorithm); }
+asn1_object_st* d2i_ASN1_OBJECT(asn1_object_st** target, const unsigned char** input, long length) {
+  return Slot(table.d2i_ASN1_OBJECT)(target, input, length);
+}
+int i2d_ASN1_OBJECT(const asn1_object_st* object, unsigned char** output) {
+  return Slot(table.i2d_ASN1_OBJECT)(object, output);
+}
+void ASN1_OBJECT_free(asn1_object_st* object) { Slot(table.ASN1_OBJECT_free)(object); }
+asn1_string_st* d2i_ASN1_INTEGER(asn1_string_st** target, const unsigned char** input, long length) {
+  return Slot(table.d2i_ASN1_INTEGER)(target, input, length);
+}
+int i2d_ASN1_INTEGER(const asn1_string_st* integer, unsigned char** output) {
+  return Slot(table.i2d_ASN1_INTEGER)(integer, output);
+}
+asn1_string_st* ASN1_INTEGER_new() { return Slot(table.ASN1_INTEGER_new)(); }
+void ASN1_INTEGER_free(asn1_string_st* integer) { Slot(table.ASN1_INTEGER_free)(integer); }
+int ASN1_INTEGER_set(asn1_string_st* integer, long value) { return Slot(table.ASN1_INTEGER_set)(integer, value); }
+long ASN1_INTEGER_get(const asn1_string_st* integer) { return Slot(table.ASN1_INTEGER_get)(integer); }
+int ASN1_INTEGER_cmp(const asn1_string_st* a, const asn1_string_st* b) { return Slot(table.ASN1_INTEGER_cmp)(a, b); }
+asn1_string_st* ASN1_OCTET_STRING_new() { return Slot(table.ASN1_OCTET_STRING_new)(); }
+void ASN1_OCTET_STRING_free(asn1_string_st* string) { Slot(table.ASN1_OCTET_STRING_free)(string); }
+int ASN1_OCTET_STRING_set(asn1_string_st* string, const unsigned char* bytes, int length) {
+  return Slot(table.ASN1_OCTET_STRING_set)(string, bytes, length);
+}
+asn1_string_st* ASN1_OCTET_STRING_dup(const asn1_string_st* string) {
+  return Slot(table.ASN1_OCTET_STRING_dup)(string);
+}
+int ASN1_OCTET_STRING_cmp(const asn1_string_st* a, const asn1_string_st* b) {
+  return Slot(table.ASN1_OCTET_STRING_cmp)(a, b);
+}
+asn1_string_st* ASN1_BIT_STRING_new() { return Slot(table.ASN1_BIT_STRING_new)(); }
+void ASN1_BIT_STRING_free(asn1_string_st* bits) { Slot(table.ASN1_BIT_STRING_free)(bits); }
+int ASN1_BIT_STRING_set_bit(asn1_string_st* bits, int n, int value) {
+  return Slot(table.ASN1_BIT_STRING_set_bit)(bits, n, value);
+}
+int ASN1_BIT_STRING_get_bit(const asn1_string_st* bits, int n) { return Slot(table.ASN1_BIT_STRING_get_bit)(bits, n); }
+int ASN1_STRING_type(const asn1_string_st* string) { return Slot(table.ASN1_STRING_type)(string); }
+asn1_string_st* X509_gmtime_adj(asn1_string_st* time, long seconds) {
+  return Slot(table.X509_gmtime_adj)(time, seconds);
+}
+asn1_string_st* ASN1_TIME_set(asn1_string_st* time, long secondsSinceEpoch) {
+  return Slot(table.ASN1_TIME_set)(time, secondsSinceEpoch);
+}
+void ASN1_TIME_free(asn1_string_st* time) { Slot(table.ASN1_TIME_free)(time); }
+int ASN1_TYPE_get(const asn1_type_st* value) { return Slot(table.ASN1_TYPE_get)(value); }
+int OBJ_create(const char* oid, const char* shortName, const char* longName) {
+  return Slot(table.OBJ_create)(oid, shortName, longName);
+}
+int OBJ_txt2nid(const char* text) { return Slot(table.OBJ_txt2nid)(text); }
+asn1_object_st* OBJ_nid2obj(int nid) { return Slot(table.OBJ_nid2obj)(nid); }
+int OBJ_obj2nid(const asn1_object_st* object) { return Slot(table.OBJ_obj2nid)(object); }
+int OBJ_cmp(const asn1_object_st* a, const asn1_object_st* b) { return Slot(table.OBJ_cmp)(a, b); }
+int X509V3_EXT_add(v3_ext_method* method) { return Slot(table.X509V3_EXT_add)(method); }
+X509_extension_st* X509V3_EXT_i2d(int nid, int critical, void* value) {
+  return Slot(table.X509V3_EXT_i2d)(nid, critical, value);
+}
+void* X509V3_EXT_d2i(X509_extension_st* extension) { return Slot(table.X509V3_EXT_d2i)(extension); }
+void X509_EXTENSION_free(X509_extension_st* extension) { Slot(table.X509_EXTENSION_free)(extension); }
+int X509_EXTENSION_get_critical(const X509_extension_st* extension) {
+  return Slot(table.X509_EXTENSION_get_critical)(extension);
+}
+x509_st* X509_OBJECT_get0_X509(const x509_object_st* object) { return Slot(table.X509_OBJECT_get0_X509)(object); }
+X509_crl_st* X509_OBJECT_get0_X509_CRL(const x509_object_st* object) {
+  return Slot(table.X509_OBJECT_get0_X509_CRL)(object);
+}
+X509_VERIFY_PARAM_st* X509_STORE_CTX_get0_param(const x509_store_ctx_st* context) {
+  return Slot(table.X509_STORE_CTX_get0_param)(context);
+}
+unsigned long X509_VERIFY_PARAM_get_flags(const X509_VERIFY_PARAM_st* parameters) {
+  return Slot(table.X509_VERIFY_PARAM_get_flags)(parameters);
+}
+void X509_STORE_CTX_set_error(x509_store_ctx_st* context, int error) {
+  Slot(table.X509_STORE_CTX_set_error)(context, error);
+}
+void X509_STORE_CTX_set_current_cert(x509_store_ctx_st* context, x509_st* certificate) {
+  Slot(table.X509_STORE_CTX_set_current_cert)(context, certificate);
+}
+VerifyCallback X509_STORE_CTX_get_verify_cb(const x509_store_ctx_st* context) {
+  return Slot(table.X509_STORE_CTX_get_verify_cb)(context);
+}
+X509_req_st* PEM_read_bio_X509_REQ(bio_st* bio, X509_req_st** target, PasswordCallback* callback, void* data) {
+  return Slot(table.PEM_read_bio_X509_REQ)(bio, target, callback, data);
+}
+void X509_REQ_free(X509_req_st* request) { Slot(table.X509_REQ_free)(request); }
+X509_name_st* X509_REQ_get_subject_name(const X509_req_st* request) {
+  return Slot(table.X509_REQ_get_subject_name)(request);
+}
+x509_attributes_st* X509_ATTRIBUTE_create(int nid, int type, void* value) {
+  return Slot(table.X509_ATTRIBUTE_create)(nid, type, value);
+}
+x509_attributes_st* X509_ATTRIBUTE_dup(const x509_attributes_st* attribute) {
+  return Slot(table.X509_ATTRIBUTE_dup)(attribute);
+}
+void X509_ATTRIBUTE_free(x509_attributes_st* attribute) { Slot(table.X509_ATTRIBUTE_free)(attribute); }
+asn1_type_st* PKCS7_get_signed_attribute(const pkcs7_signer_info_st* signer, int nid) {
+  return Slot(table.PKCS7_get_signed_attribute)(signer, nid);
 }
 }  // namespace Crypto
 

@@ -17,6 +17,30 @@ struct ossl_lib_ctx_st;
 struct ossl_provider_st;
 struct ossl_init_settings_st;
 struct ERR_string_data_st;
+struct x509_st;
+struct X509_pubkey_st;
+struct X509_extension_st;
+struct X509_algor_st;
+struct X509_req_st;
+struct X509_crl_st;
+struct X509_crl_info_st;
+struct x509_attributes_st;
+struct x509_object_st;
+struct x509_store_ctx_st;
+struct X509_VERIFY_PARAM_st;
+struct evp_pkey_st;
+struct evp_pkey_ctx_st;
+struct evp_cipher_st;
+struct engine_st;
+struct asn1_object_st;
+struct asn1_type_st;
+struct ASN1_VALUE_st;
+struct ASN1_ITEM_st;
+struct stack_st;
+struct stack_st_GENERAL_NAME;
+struct v3_ext_method;
+struct pkcs7_signer_info_st;
+struct pkcs7_recip_info_st;
 
 // The entry points: one per library function the system calls, with the
 // library function's name, parameters and result. They live in a namespace of
@@ -56,6 +80,157 @@ ossl_provider_st* OSSL_PROVIDER_load(ossl_lib_ctx_st* context, const char* name)
 int OSSL_PROVIDER_available(ossl_lib_ctx_st* context, const char* name);
 }  // namespace Crypto
 
+// Certificates, keys, stacks, ASN.1 values, object identifiers, extensions,
+// attributes and random numbers.
+namespace Crypto {
+using PasswordCallback = int(char* buffer, int size, int writing, void* data);
+using VerifyCallback = int (*)(int ok, x509_store_ctx_st* context);
+
+x509_st* X509_new();
+void X509_free(x509_st* certificate);
+x509_st* d2i_X509(x509_st** target, const unsigned char** input, long length);
+int i2d_X509(const x509_st* certificate, unsigned char** output);
+x509_st* X509_dup(const x509_st* certificate);
+int X509_up_ref(x509_st* certificate);
+x509_st* PEM_read_bio_X509(bio_st* bio, x509_st** target, PasswordCallback* callback, void* data);
+int PEM_write_bio_X509(bio_st* bio, const x509_st* certificate);
+int X509_print_ex(bio_st* bio, x509_st* certificate, unsigned long nameFlags, unsigned long certificateFlags);
+int X509_set_version(x509_st* certificate, long version);
+int X509_set_serialNumber(x509_st* certificate, asn1_string_st* serial);
+int X509_set_issuer_name(x509_st* certificate, const X509_name_st* name);
+int X509_set_subject_name(x509_st* certificate, const X509_name_st* name);
+int X509_set1_notBefore(x509_st* certificate, const asn1_string_st* time);
+int X509_set1_notAfter(x509_st* certificate, const asn1_string_st* time);
+int X509_set_pubkey(x509_st* certificate, evp_pkey_st* key);
+int X509_add_ext(x509_st* certificate, X509_extension_st* extension, int location);
+int X509_sign(x509_st* certificate, evp_pkey_st* key, const evp_md_st* digest);
+evp_pkey_st* X509_get_pubkey(x509_st* certificate);
+X509_pubkey_st* X509_get_X509_PUBKEY(const x509_st* certificate);
+int i2d_X509_PUBKEY(const X509_pubkey_st* key, unsigned char** output);
+int X509_check_private_key(const x509_st* certificate, const evp_pkey_st* key);
+int X509_verify(x509_st* certificate, evp_pkey_st* key);
+asn1_string_st* X509_get_serialNumber(x509_st* certificate);
+int X509_check_purpose(x509_st* certificate, int purpose, int ca);
+const asn1_string_st* X509_get0_subject_key_id(x509_st* certificate);
+const stack_st_GENERAL_NAME* X509_get0_authority_issuer(x509_st* certificate);
+X509_name_st* X509_get_subject_name(const x509_st* certificate);
+X509_name_st* X509_get_issuer_name(const x509_st* certificate);
+int X509_cmp(const x509_st* a, const x509_st* b);
+int X509_check_issued(x509_st* issuer, x509_st* subject);
+int X509_digest(const x509_st* certificate, const evp_md_st* digest, unsigned char* output, unsigned int* length);
+void* X509_get_ext_d2i(const x509_st* certificate, int nid, int* critical, int* index);
+
+X509_name_st* X509_NAME_dup(const X509_name_st* name);
+int X509_NAME_cmp(const X509_name_st* a, const X509_name_st* b);
+int X509_NAME_entry_count(const X509_name_st* name);
+asn1_object_st* X509_NAME_ENTRY_get_object(const X509_name_entry_st* entry);
+int X509_NAME_ENTRY_set(const X509_name_entry_st* entry);
+
+evp_pkey_st* EVP_PKEY_new();
+void EVP_PKEY_free(evp_pkey_st* key);
+int EVP_PKEY_get_base_id(const evp_pkey_st* key);
+int EVP_PKEY_get_size(const evp_pkey_st* key);
+evp_pkey_ctx_st* EVP_PKEY_CTX_new(evp_pkey_st* key, engine_st* engine);
+evp_pkey_ctx_st* EVP_PKEY_CTX_new_id(int type, engine_st* engine);
+void EVP_PKEY_CTX_free(evp_pkey_ctx_st* context);
+int EVP_PKEY_keygen_init(evp_pkey_ctx_st* context);
+int EVP_PKEY_CTX_set_rsa_keygen_bits(evp_pkey_ctx_st* context, int bits);
+int EVP_PKEY_keygen(evp_pkey_ctx_st* context, evp_pkey_st** key);
+int EVP_PKEY_encrypt_init(evp_pkey_ctx_st* context);
+int EVP_PKEY_CTX_set_rsa_padding(evp_pkey_ctx_st* context, int padding);
+int EVP_PKEY_encrypt(evp_pkey_ctx_st* context, unsigned char* output, std::size_t* outputLength,
+                     const unsigned char* input, std::size_t inputLength);
+int i2d_PrivateKey(const evp_pkey_st* key, unsigned char** output);
+evp_pkey_st* d2i_AutoPrivateKey(evp_pkey_st** target, const unsigned char** input, long length);
+evp_pkey_st* PEM_read_bio_PrivateKey(bio_st* bio, evp_pkey_st** target, PasswordCallback* callback, void* data);
+int PEM_write_bio_PKCS8PrivateKey(bio_st* bio, const evp_pkey_st* key, const evp_cipher_st* cipher,
+                                  const char* password, int passwordLength, PasswordCallback* callback, void* data);
+int RAND_bytes(unsigned char* buffer, int count);
+
+bio_st* BIO_new_fd(int descriptor, int closeFlag);
+const bio_method_st* BIO_s_file();
+const bio_method_st* BIO_s_mem();
+
+stack_st* OPENSSL_sk_new_null();
+int OPENSSL_sk_push(stack_st* stack, const void* element);
+int OPENSSL_sk_num(const stack_st* stack);
+void* OPENSSL_sk_value(const stack_st* stack, int index);
+void OPENSSL_sk_pop_free(stack_st* stack, void (*freeElement)(void*));
+void OPENSSL_sk_free(stack_st* stack);
+
+ASN1_VALUE_st* ASN1_item_d2i(ASN1_VALUE_st** target, const unsigned char** input, long length,
+                             const ASN1_ITEM_st* item);
+int ASN1_item_i2d(const ASN1_VALUE_st* value, unsigned char** output, const ASN1_ITEM_st* item);
+const ASN1_ITEM_st* X509_it();
+const ASN1_ITEM_st* X509_CRL_it();
+const ASN1_ITEM_st* X509_CRL_INFO_it();
+const ASN1_ITEM_st* PKCS7_ATTR_SIGN_it();
+const ASN1_ITEM_st* PKCS7_RECIP_INFO_it();
+void PKCS7_RECIP_INFO_free(pkcs7_recip_info_st* info);
+X509_crl_info_st* X509_CRL_INFO_new();
+void X509_CRL_INFO_free(X509_crl_info_st* info);
+X509_crl_info_st* d2i_X509_CRL_INFO(X509_crl_info_st** target, const unsigned char** input, long length);
+int i2d_X509_CRL_INFO(const X509_crl_info_st* info, unsigned char** output);
+void X509_CRL_free(X509_crl_st* list);
+int X509_CRL_cmp(const X509_crl_st* a, const X509_crl_st* b);
+X509_algor_st* d2i_X509_ALGOR(X509_algor_st** target, const unsigned char** input, long length);
+int i2d_X509_ALGOR(const X509_algor_st* algorithm, unsigned char** output);
+void X509_ALGOR_free(X509_algor_st* algorithm);
+asn1_object_st* d2i_ASN1_OBJECT(asn1_object_st** target, const unsigned char** input, long length);
+int i2d_ASN1_OBJECT(const asn1_object_st* object, unsigned char** output);
+void ASN1_OBJECT_free(asn1_object_st* object);
+asn1_string_st* d2i_ASN1_INTEGER(asn1_string_st** target, const unsigned char** input, long length);
+int i2d_ASN1_INTEGER(const asn1_string_st* integer, unsigned char** output);
+asn1_string_st* ASN1_INTEGER_new();
+void ASN1_INTEGER_free(asn1_string_st* integer);
+int ASN1_INTEGER_set(asn1_string_st* integer, long value);
+long ASN1_INTEGER_get(const asn1_string_st* integer);
+int ASN1_INTEGER_cmp(const asn1_string_st* a, const asn1_string_st* b);
+asn1_string_st* ASN1_OCTET_STRING_new();
+void ASN1_OCTET_STRING_free(asn1_string_st* string);
+int ASN1_OCTET_STRING_set(asn1_string_st* string, const unsigned char* bytes, int length);
+asn1_string_st* ASN1_OCTET_STRING_dup(const asn1_string_st* string);
+int ASN1_OCTET_STRING_cmp(const asn1_string_st* a, const asn1_string_st* b);
+asn1_string_st* ASN1_BIT_STRING_new();
+void ASN1_BIT_STRING_free(asn1_string_st* bits);
+int ASN1_BIT_STRING_set_bit(asn1_string_st* bits, int n, int value);
+int ASN1_BIT_STRING_get_bit(const asn1_string_st* bits, int n);
+int ASN1_STRING_type(const asn1_string_st* string);
+asn1_string_st* X509_gmtime_adj(asn1_string_st* time, long seconds);
+asn1_string_st* ASN1_TIME_set(asn1_string_st* time, long secondsSinceEpoch);
+void ASN1_TIME_free(asn1_string_st* time);
+int ASN1_TYPE_get(const asn1_type_st* value);
+
+int OBJ_create(const char* oid, const char* shortName, const char* longName);
+int OBJ_txt2nid(const char* text);
+asn1_object_st* OBJ_nid2obj(int nid);
+int OBJ_obj2nid(const asn1_object_st* object);
+int OBJ_cmp(const asn1_object_st* a, const asn1_object_st* b);
+
+int X509V3_EXT_add(v3_ext_method* method);
+X509_extension_st* X509V3_EXT_i2d(int nid, int critical, void* value);
+void* X509V3_EXT_d2i(X509_extension_st* extension);
+void X509_EXTENSION_free(X509_extension_st* extension);
+int X509_EXTENSION_get_critical(const X509_extension_st* extension);
+
+x509_st* X509_OBJECT_get0_X509(const x509_object_st* object);
+X509_crl_st* X509_OBJECT_get0_X509_CRL(const x509_object_st* object);
+X509_VERIFY_PARAM_st* X509_STORE_CTX_get0_param(const x509_store_ctx_st* context);
+unsigned long X509_VERIFY_PARAM_get_flags(const X509_VERIFY_PARAM_st* parameters);
+void X509_STORE_CTX_set_error(x509_store_ctx_st* context, int error);
+void X509_STORE_CTX_set_current_cert(x509_store_ctx_st* context, x509_st* certificate);
+VerifyCallback X509_STORE_CTX_get_verify_cb(const x509_store_ctx_st* context);
+
+X509_req_st* PEM_read_bio_X509_REQ(bio_st* bio, X509_req_st** target, PasswordCallback* callback, void* data);
+void X509_REQ_free(X509_req_st* request);
+X509_name_st* X509_REQ_get_subject_name(const X509_req_st* request);
+
+x509_attributes_st* X509_ATTRIBUTE_create(int nid, int type, void* value);
+x509_attributes_st* X509_ATTRIBUTE_dup(const x509_attributes_st* attribute);
+void X509_ATTRIBUTE_free(x509_attributes_st* attribute);
+asn1_type_st* PKCS7_get_signed_attribute(const pkcs7_signer_info_st* signer, int nid);
+}  // namespace Crypto
+
 struct x509_st;
 struct x509_store_st;
 struct x509_store_ctx_st;
@@ -83,6 +258,60 @@ int X509_verify_cert(x509_store_ctx_st* context);
 int X509_STORE_CTX_get_error(const x509_store_ctx_st* context);
 stack_st_X509* X509_STORE_CTX_get0_chain(const x509_store_ctx_st* context);
 bio_st* BIO_new_file(const char* path, const char* mode);
+}  // namespace Crypto
+
+struct bio_method_st;
+struct evp_md_st;
+struct X509_name_st;
+struct X509_name_entry_st;
+struct asn1_string_st;
+
+// BIOs and the methods of BIO types of our own; digests; X.509 names and
+// the strings they hold.
+namespace Crypto {
+bio_st* BIO_new(const bio_method_st* method);
+bio_st* BIO_new_mem_buf(const void* bytes, int length);
+const bio_method_st* BIO_f_md();
+const bio_method_st* BIO_s_null();
+long BIO_ctrl(bio_st* bio, int command, long number, void* pointer);
+int BIO_read(bio_st* bio, void* buffer, int length);
+int BIO_write(bio_st* bio, const void* bytes, int length);
+int BIO_gets(bio_st* bio, char* buffer, int size);
+int BIO_puts(bio_st* bio, const char* text);
+bio_st* BIO_push(bio_st* bio, bio_st* append);
+bio_st* BIO_pop(bio_st* bio);
+int BIO_free(bio_st* bio);
+bio_method_st* BIO_meth_new(int type, const char* name);
+int BIO_meth_set_read(bio_method_st* method, int (*read)(bio_st*, char*, int));
+int BIO_meth_set_write(bio_method_st* method, int (*write)(bio_st*, const char*, int));
+int BIO_meth_set_puts(bio_method_st* method, int (*puts)(bio_st*, const char*));
+int BIO_meth_set_ctrl(bio_method_st* method, long (*ctrl)(bio_st*, int, long, void*));
+int BIO_meth_set_create(bio_method_st* method, int (*create)(bio_st*));
+void BIO_set_data(bio_st* bio, void* data);
+void* BIO_get_data(bio_st* bio);
+void BIO_set_init(bio_st* bio, int init);
+
+// Digests.
+const evp_md_st* EVP_md5();
+const evp_md_st* EVP_sha1();
+const evp_md_st* EVP_sha224();
+const evp_md_st* EVP_sha256();
+const evp_md_st* EVP_sha384();
+const evp_md_st* EVP_sha512();
+int EVP_add_digest(const evp_md_st* digest);
+int EVP_MD_get_type(const evp_md_st* digest);
+const evp_md_st* EVP_get_digestbyname(const char* name);
+
+// X.509 names and the strings they hold.
+X509_name_st* X509_NAME_new();
+void X509_NAME_free(X509_name_st* name);
+int X509_NAME_add_entry_by_NID(X509_name_st* name, int nid, int type, const unsigned char* bytes, int length,
+                               int location, int set);
+int X509_NAME_get_index_by_NID(const X509_name_st* name, int nid, int lastPosition);
+X509_name_entry_st* X509_NAME_get_entry(const X509_name_st* name, int location);
+asn1_string_st* X509_NAME_ENTRY_get_data(const X509_name_entry_st* entry);
+const unsigned char* ASN1_STRING_get0_data(const asn1_string_st* text);
+int ASN1_STRING_length(const asn1_string_st* text);
 }  // namespace Crypto
 
 // What one bind did. Status: 0 bound; 1 the library did not load; 2 a
