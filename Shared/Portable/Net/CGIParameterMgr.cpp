@@ -104,8 +104,8 @@ URLParameterNotFound::URLParameterNotFound(UTF8Ref name)
     : NonDumpableExceptionPL(FormatUString("Parameter \"{param}\" not found.", name)) {}
 
 MoreThanOneURLValue::MoreThanOneURLValue(UTF8Ref name)
-    : NonDumpableExceptionPL(FormatUString(
-          "More than one value exists for parameter \"{param}\" when only one was expected.", name)) {}
+    : NonDumpableExceptionPL(
+          FormatUString("More than one value exists for parameter \"{param}\" when only one was expected.", name)) {}
 
 CGIParameter::CGIParameter(UTF8Ref name, UTF8Ref firstValue) : name_(name) { values_.emplace_back(firstValue); }
 

@@ -3,9 +3,9 @@
 #include "Shared/Portable/Settings/ConfigurationNumber.h"
 
 std::uint64_t GetHTTPBodySizeLimit() {
-  static const std::uint64_t limit =
-      std::uint64_t{ConfigurationNumber(ConfigurationScope::ClientSetting, "ORVRelay", "HTTPServer", "BodySizeLimit", 100)
-                        .Value()} *
-      1048576u;
+  static const std::uint64_t limit = std::uint64_t{ConfigurationNumber(ConfigurationScope::ClientSetting, "ORVRelay",
+                                                                       "HTTPServer", "BodySizeLimit", 100)
+                                                       .Value()} *
+                                     1048576u;
   return limit;
 }

@@ -30,8 +30,7 @@ IPAddressGroup ReadIPAddressGroup(char previous, const char* begin, const char* 
   IPAddressGroup g;
   g.previous = previous;
   const char* stop = std::find_if(begin, end, IsTerminator);
-  if (!std::all_of(begin, stop, [](char c) { return HexDigitSet().Contains(static_cast<unsigned char>(c)); }))
-    return g;
+  if (!std::all_of(begin, stop, [](char c) { return HexDigitSet().Contains(static_cast<unsigned char>(c)); })) return g;
   g.terminator = stop == end ? '\0' : *stop;
   // A zero byte ends the text: nothing after it is read.
   g.next = (stop == end || *stop == '\0') ? end : stop + 1;
@@ -50,8 +49,7 @@ IPAddressGroup ReadIPAddressGroup(char previous, const char* begin, const char* 
             ((!g.empty && ((previous == '?' && (t == ':' || t == '%')) || (previous == ':' && t == '\0'))) ||
              (previous == ':' && (t == ':' || t == '%')));
 
-  const bool allDigits =
-      !g.empty && std::all_of(token.begin, token.end, [](char c) { return c >= '0' && c <= '9'; });
+  const bool allDigits = !g.empty && std::all_of(token.begin, token.end, [](char c) { return c >= '0' && c <= '9'; });
   g.isDecimal = allDigits && TryParseUnsigned32(token, g.decimalValue) == ParseStatus::Parsed &&
                 g.decimalValue <= 255 &&
                 ((previous == '?' && t == '.') || (previous == '.' && (t == '.' || t == '%' || t == '\0')) ||

@@ -226,6 +226,10 @@ AutoUString<UTF8> URLBuilder::GetURL() const {
         std::string rooted = "/";
         rooted.append(path.starts_with('/') ? path.substr(1) : path);
         url.Append(RemoveDotSegments(rooted).Ref());
+      } else if (path.starts_with("//")) {
+        // Without a host, "//" would open an authority when the text is read again.
+        url.Append("/.");
+        url.Append(*path_);
       } else if (scheme_ || path.starts_with('/')) {
         url.Append(*path_);
       } else {

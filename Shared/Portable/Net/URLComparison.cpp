@@ -88,9 +88,7 @@ int URLInfo::Compare(const URLInfo& other) const noexcept {
 
 bool URLInfo::Equivalent(const URLInfo& other) const noexcept { return Compare(other) == 0; }
 
-bool URLTextsEquivalent(UTF8Ref a, UTF8Ref b) noexcept {
-  return a == b || URLInfo(a).Equivalent(URLInfo(b));
-}
+bool URLTextsEquivalent(UTF8Ref a, UTF8Ref b) noexcept { return a == b || URLInfo(a).Equivalent(URLInfo(b)); }
 
 bool URLTextLess(UTF8Ref a, UTF8Ref b) noexcept { return !(a == b) && URLInfo(a).Compare(URLInfo(b)) < 0; }
 

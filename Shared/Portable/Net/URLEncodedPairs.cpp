@@ -17,7 +17,8 @@ std::vector<URLEncodedPair> SplitURLEncodedPairs(UTF8Ref text) {
   std::size_t nameStart = 0;
   std::size_t valueStart = std::string_view::npos;  // after the "=", while in a value
   const auto emit = [&](std::size_t end) {
-    const std::string_view name = view.substr(nameStart, (valueStart == std::string_view::npos ? end : valueStart - 1) - nameStart);
+    const std::string_view name =
+        view.substr(nameStart, (valueStart == std::string_view::npos ? end : valueStart - 1) - nameStart);
     const std::string_view value =
         valueStart == std::string_view::npos ? std::string_view() : view.substr(valueStart, end - valueStart);
     pairs.emplace_back(DecodeFormText(name), DecodeFormText(value));
@@ -34,8 +35,8 @@ std::vector<URLEncodedPair> SplitURLEncodedPairs(UTF8Ref text) {
   }
   if (valueStart != std::string_view::npos || nameStart < view.size()) {
     // A trailing pair, or a trailing name without "=".
-    const bool nonEmpty = valueStart != std::string_view::npos ? (valueStart - 1 > nameStart || valueStart < view.size())
-                                                                : true;
+    const bool nonEmpty =
+        valueStart != std::string_view::npos ? (valueStart - 1 > nameStart || valueStart < view.size()) : true;
     if (nonEmpty) emit(view.size());
   }
   return pairs;

@@ -86,7 +86,9 @@ public:
   bool HasFragment() const noexcept { return fragmentMark_ != nullptr; }
   // A scheme with neither authority nor explicit path ("mailto:a?b"): its "?"
   // opens no query.
-  bool IsOpaque() const noexcept { return schemeColon_ != nullptr && authorityStart_ == nullptr && pathStart_ == nullptr; }
+  bool IsOpaque() const noexcept {
+    return schemeColon_ != nullptr && authorityStart_ == nullptr && pathStart_ == nullptr;
+  }
 
   UTF8Ref GetScheme() const;
   // From after the scheme's colon to the fragment mark or the end.

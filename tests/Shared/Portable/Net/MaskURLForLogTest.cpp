@@ -14,7 +14,8 @@ TEST(MaskURLForLog, MasksSecretValuesWhateverTheirCase) {
   } cases[] = {
       {"x://h/p?user=u&NewPassword=p", "x://h/p?user=u&NewPassword=XXXXX"},
       {"x://h/p?password=p&PASSWORD=q", "x://h/p?password=XXXXX&PASSWORD=XXXXX"},
-      {"x://h/p?SavedReportCode=1&savedreportcode=2&domainpass=3", "x://h/p?SavedReportCode=XXXXX&savedreportcode=XXXXX&domainpass=XXXXX"},
+      {"x://h/p?SavedReportCode=1&savedreportcode=2&domainpass=3",
+       "x://h/p?SavedReportCode=XXXXX&savedreportcode=XXXXX&domainpass=XXXXX"},
       {"x://h/p?access_token=t&SessionID=s&a=b", "x://h/p?access_token=XXXXX&SessionID=XXXXX&a=b"},
       {"x://h/p?q=a+b%26c&x&y=1#frag", "x://h/p?q=a+b%26c&y=1#frag"},
       {"x://h/p", "x://h/p"},

@@ -46,10 +46,11 @@ TEST(ParseIPAddress, ReadsBothFamilies) {
 }
 
 TEST(ParseIPAddress, RefusesWhatIsNoAddress) {
-  for (std::string_view text :
-       {"192.168.1", "1.2.3.4.5", "256.1.1.1", "1:2", ":1:2", "1::2::3", "::1::2", "1:2:3:4:5:6:7:8:9", "12345::",
-        "::2:3:4:5:6:7:8", "1.2.3.4:5", "1:2:3:4:5:6:7:1.2.3.4", "g::1", "1.2.3.-4", " 1.2.3.4", "1.2.3.4 ",
-        "%eth0", "localhost", ":::", "1.2::3.4"}) {
+  for (std::string_view text : {"192.168.1", "1.2.3.4.5",       "256.1.1.1", "1:2",
+                                ":1:2",      "1::2::3",         "::1::2",    "1:2:3:4:5:6:7:8:9",
+                                "12345::",   "::2:3:4:5:6:7:8", "1.2.3.4:5", "1:2:3:4:5:6:7:1.2.3.4",
+                                "g::1",      "1.2.3.-4",        " 1.2.3.4",  "1.2.3.4 ",
+                                "%eth0",     "localhost",       ":::",       "1.2::3.4"}) {
     EXPECT_THROW(ParseIPAddress(text), NotAnIPAddress) << text;
     const IPAddress failed = TryParseIPAddress(text);
     EXPECT_FALSE(failed.isValid) << text;
@@ -63,7 +64,10 @@ TEST(ParseIPAddress, EmptyTextIsTheUnspecifiedAddressOnlyForTheTryForm) {
   const IPAddress unspecified = TryParseIPAddress(std::string_view());
   EXPECT_TRUE(unspecified.isValid);
   EXPECT_FALSE(unspecified.isIPv6);
-  EXPECT_TRUE(TryParseIPAddress(std::string_view("\0" "1.2.3.4", 8)).isValid);
+  EXPECT_TRUE(TryParseIPAddress(std::string_view("\0"
+                                                 "1.2.3.4",
+                                                 8))
+                  .isValid);
   // Bytes after a zero byte are not read.
   EXPECT_EQ(FormatIPAddress(ParseIPAddress(std::string_view("1::2\0junk", 9))).View(), "1::2");
 }

@@ -36,6 +36,15 @@ TEST(URLBuilder, EscapesAColonThatWouldReadAsAScheme) {
   EXPECT_EQ(View(b.GetURL()), "x:a:b/c");
 }
 
+TEST(URLBuilder, APathWithoutAHostNeverReadsAsAnAuthority) {
+  URLBuilder b;
+  b.SetScheme("x");
+  b.SetPathText("//g/p");
+  EXPECT_EQ(View(b.GetURL()), "x:/.//g/p");
+  EXPECT_FALSE(URLInfo(b.GetURL()).HasAuthority());
+  EXPECT_EQ(View(URLBuilder(b.GetURL()).GetURL()), "x:/.//g/p");
+}
+
 TEST(URLBuilder, UserInfoAndPortNeedAHost) {
   URLBuilder b;
   b.SetUserInfo("u");
@@ -70,8 +79,8 @@ TEST(URLBuilder, SetPathRefusesNonAsciiAndKeepsTheOldPath) {
 }
 
 TEST(URLBuilder, RoundTripsParsedURLs) {
-  for (std::string_view url : {"x://user:pw@[::1]:8080/a/b;p?q=1#f", "mailto:a?b#f", "//h/p?q", "a/b?q#f", "x:/a",
-                               "x://h", "x://h/"}) {
+  for (std::string_view url :
+       {"x://user:pw@[::1]:8080/a/b;p?q=1#f", "mailto:a?b#f", "//h/p?q", "a/b?q#f", "x:/a", "x://h", "x://h/"}) {
     EXPECT_EQ(View(URLBuilder(url).GetURL()), url);
   }
   EXPECT_THROW(URLBuilder(std::string_view("x://h:8a/")), InvalidPortNumber);
@@ -115,9 +124,17 @@ TEST(URLBuilder, RemovesDotSegments) {
   const struct {
     std::string_view in, out;
   } cases[] = {
-      {"/a/b/c/./../../g", "/a/g"}, {"mid/content=5/../6", "mid/6"}, {"../a", "a"}, {"./a", "a"},
-      {"/a/..", "/"},               {"/.", "/"},                     {".", ""},     {"..", ""},
-      {"/a/b/..", "/a/"},           {"/a//../b", "/b"},            {"", ""},
+      {"/a/b/c/./../../g", "/a/g"},
+      {"mid/content=5/../6", "mid/6"},
+      {"../a", "a"},
+      {"./a", "a"},
+      {"/a/..", "/"},
+      {"/.", "/"},
+      {".", ""},
+      {"..", ""},
+      {"/a/b/..", "/a/"},
+      {"/a//../b", "/b"},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(View(RemoveDotSegments(c.in)), c.out) << c.in;
 }

@@ -17,11 +17,11 @@ TEST(URLComparison, EncodedTextsCompareWithEscapesDecoded) {
     std::string_view a, b;
     bool equal;
   } cases[] = {
-      {"%7e", "~", true},      {"%7E", "%7e", true}, {"A", "a", false},     {"%41", "A", true},
-      {"%4", "%4", true},      {"%zz", "%zz", true}, {"%2", "%25", false},  {"ab", "abc", false},
-      {"", "", true},          {"%25zz", "%zz", true},
+      {"%7e", "~", true},   {"%7E", "%7e", true}, {"A", "a", false},    {"%41", "A", true}, {"%4", "%4", true},
+      {"%zz", "%zz", true}, {"%2", "%25", false}, {"ab", "abc", false}, {"", "", true},     {"%25zz", "%zz", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(URLEncodedTextsEqual(ConstData(c.a), ConstData(c.b)), c.equal) << c.a << " " << c.b;
+  for (const auto& c : cases)
+    EXPECT_EQ(URLEncodedTextsEqual(ConstData(c.a), ConstData(c.b)), c.equal) << c.a << " " << c.b;
 }
 
 TEST(URLComparison, EquivalenceDecodesEscapesButFoldsNoCase) {
@@ -61,8 +61,8 @@ TEST(URLComparison, EquivalenceDecodesEscapesButFoldsNoCase) {
 // texts must leave equivalent ones next to each other and order consistently.
 TEST(URLComparison, OrderingIsAStrictWeakOrderingOverEquivalentTexts) {
   const std::vector<std::string> texts = {
-      "x://h/%7E", "x://h/a", "x://h/~", "x://h/%7e", "x://h/A", "x://h/", "x://h",   "y:a",     "y:%61",
-      "x://h/a?q", "x://h/a?%71", "//h/a", "a",       "%61",     "x://h/a#f", "x://h/a/b", "x://h/a;p",
+      "x://h/%7E", "x://h/a",     "x://h/~", "x://h/%7e", "x://h/A", "x://h/",    "x://h",     "y:a",       "y:%61",
+      "x://h/a?q", "x://h/a?%71", "//h/a",   "a",         "%61",     "x://h/a#f", "x://h/a/b", "x://h/a;p",
   };
   for (const auto& a : texts)
     for (const auto& b : texts)

@@ -67,9 +67,8 @@ TEST(URLResolution, FollowsTheRFCExamples) {
 
 TEST(URLResolution, ResolvesAgainstABaseWithAQuery) {
   const ResolutionCase cases[] = {
-      {"c", "x://h/a/c"},   {"", "x://h/a/b?q"},   {"?y", "x://h/a/b?y"},   {"#f", "x://h/a/b?q#f"},
-      {"../c", "x://h/c"},  {"/c", "x://h/c"},     {"//g/c", "x://g/c"},    {"y:z", "y:z"},
-      {"//u@g:81", "x://u@g:81"},
+      {"c", "x://h/a/c"}, {"", "x://h/a/b?q"},  {"?y", "x://h/a/b?y"}, {"#f", "x://h/a/b?q#f"},    {"../c", "x://h/c"},
+      {"/c", "x://h/c"},  {"//g/c", "x://g/c"}, {"y:z", "y:z"},        {"//u@g:81", "x://u@g:81"},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolveURL(c.reference, "x://h/a/b?q").View(), c.expected) << c.reference;
 }
