@@ -41,6 +41,12 @@ struct stack_st_GENERAL_NAME;
 struct v3_ext_method;
 struct pkcs7_signer_info_st;
 struct pkcs7_recip_info_st;
+struct bio_st;
+struct bio_method_st;
+struct evp_md_st;
+struct X509_name_st;
+struct X509_name_entry_st;
+struct asn1_string_st;
 
 // The entry points: one per library function the system calls, with the
 // library function's name, parameters and result. They live in a namespace of
@@ -237,7 +243,6 @@ struct x509_store_ctx_st;
 struct x509_object_st;
 struct stack_st_X509;
 struct stack_st_X509_OBJECT;
-struct bio_st;
 
 // Certificate stores and chain verification, and files opened by name.
 namespace Crypto {
@@ -260,11 +265,6 @@ stack_st_X509* X509_STORE_CTX_get0_chain(const x509_store_ctx_st* context);
 bio_st* BIO_new_file(const char* path, const char* mode);
 }  // namespace Crypto
 
-struct bio_method_st;
-struct evp_md_st;
-struct X509_name_st;
-struct X509_name_entry_st;
-struct asn1_string_st;
 
 // BIOs and the methods of BIO types of our own; digests; X.509 names and
 // the strings they hold.
