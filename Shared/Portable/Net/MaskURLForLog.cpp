@@ -21,22 +21,37 @@ bool IsSecretName(UTF8Ref name) {
 
 }  // namespace
 
+// The rest of the text is kept as it came (no port check, no path
+// normalisation), so a log shows the request that was made.
 AutoUString<UTF8> MaskURLForLog(const URLInfo& url) {
-  const bool maskUserInfo = url.HasUserInfo() && url.GetUserInfo().View().find(':') != std::string_view::npos;
-  if (!url.HasQuery() && !maskUserInfo) return AutoUString<UTF8>(url.Text());
-  URLBuilder builder(url);
-  if (maskUserInfo) {
-    const std::string_view userInfo = url.GetUserInfo().View();
-    std::string masked(userInfo.substr(0, userInfo.find(':') + 1));
-    masked.append(Mask);
-    builder.SetUserInfo(UTF8Ref(masked));
+  const UTF8Ref text = url.Text();
+  std::string logged;
+  const char* copied = text.begin;
+  const auto copyUpTo = [&](const char* position) {
+    logged.append(copied, position);
+    copied = position;
+  };
+  if (url.HasUserInfo()) {
+    const UTF8Ref userInfo = url.GetUserInfo();
+    const auto colon = userInfo.View().find(':');
+    if (colon != std::string_view::npos) {
+      copyUpTo(userInfo.begin + colon + 1);
+      logged.append(Mask);
+      copied = userInfo.end;
+    }
   }
   if (url.HasQuery()) {
-    URLQueryBuilder query = builder.GetQueryBuilder();
-    query.Clear();
-    for (const auto& [name, value] : SplitURLEncodedPairs(url.GetQuery()))
-      query.AddParameter(query.Encode(name), query.Encode(IsSecretName(name) ? UTF8Ref(Mask) : value.Ref()));
-    query.Finish();
+    const UTF8Ref query = url.GetQuery();
+    copyUpTo(query.begin - 1);  // up to the "?"
+    URLQueryBuilder masked;
+    for (const auto& [name, value] : SplitURLEncodedPairs(query))
+      masked.AddParameter(masked.Encode(name), masked.Encode(IsSecretName(name) ? UTF8Ref(Mask) : value.Ref()));
+    if (!masked.Text().Empty()) {
+      logged.push_back('?');
+      logged.append(masked.Text().View());
+    }
+    copied = query.end;
   }
-  return builder.GetURL();
+  copyUpTo(text.end);
+  return AutoUString<UTF8>(UTF8Ref(logged));
 }

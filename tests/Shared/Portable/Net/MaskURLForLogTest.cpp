@@ -22,6 +22,8 @@ TEST(MaskURLForLog, MasksSecretValuesWhateverTheirCase) {
       {"x://h/p?", "x://h/p"},
       {"x://u:secret@h/p", "x://u:XXXXX@h/p"},
       {"x://u@h/p", "x://u@h/p"},
+      {"x://u:pw@h:bad/a/../b?password=1", "x://u:XXXXX@h:bad/a/../b?password=XXXXX"},
+      {"/p?a=%zz+1", "/p?a=%zz+1"},
   };
   for (const auto& c : cases) EXPECT_EQ(MaskURLForLog(URLInfo(c.url)).View(), c.logged) << c.url;
 }

@@ -1,5 +1,7 @@
 #include "Shared/Portable/Net/URLInfo.h"
 
+#include "Shared/Portable/Net/URLPathIterator.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -54,6 +56,14 @@ TEST(URLInfo, FindsEveryPart) {
     EXPECT_EQ(PartOf([&] { return url.GetQuery(); }), c.query) << c.url;
     EXPECT_EQ(PartOf([&] { return url.GetFragment(); }), c.fragment) << c.url;
   }
+}
+
+TEST(URLInfo, TheLastSegmentOfAFullURLHasItsParameters) {
+  const URLInfo url(std::string_view("x://user:pw@[::1]:8080/a/b;p?q=1#f"));
+  EXPECT_EQ(url.GetPort(), 8080u);
+  const URLPathComponent last = GetLastURLPathComponent(url.GetPath());
+  EXPECT_EQ(last.Name().View(), "b");
+  EXPECT_EQ(last.Parameters().View(), ";p");
 }
 
 TEST(URLInfo, OpaqueURLKeepsItsQuestionMarkInTheSchemeSpecificPart) {
