@@ -19,11 +19,6 @@ bool URLTextsEquivalent(UTF8Ref a, UTF8Ref b) noexcept;
 // fragment. Texts are parsed only when they differ.
 bool URLTextLess(UTF8Ref a, UTF8Ref b) noexcept;
 
-// The comparator object of ordered maps keyed by URL text.
-struct URLTextLessThan {
-  bool operator()(UTF8Ref a, UTF8Ref b) const noexcept { return URLTextLess(a, b); }
-};
-
 // Whether the bytes after the last "/" of the URL (all of it without a "/"),
 // decoded with URLDecodeText, are the name.
 bool URLLastSegmentEquals(UTF8Ref url, UTF8Ref name);
