@@ -2,7 +2,6 @@
 
 #include "Shared/Portable/Actions/ActionWordSplitter.h"
 #include "Shared/Portable/Actions/DownloadList.h"
-#include "Shared/Portable/Actions/HashAlgorithmSettings.h"
 #include "Shared/Portable/Ascii/CaseFolding.h"
 #include "Shared/Portable/Ascii/TextOperations.h"
 #include "Shared/Portable/Files/FileName.h"
@@ -163,13 +162,13 @@ void MirrorDownloadActionParser::ReadDownloadAs() {
 }
 
 void MirrorDownloadActionParser::AcceptPrefetchHash(UTF8Ref word) {
-  if (!ChooseHashAlgorithm(allowedAlgorithms_, word, preferFirstAlgorithm_, pending_.chosenAlgorithm)) return;
+  if (!allowedAlgorithms_.PreferHash(word, preferFirstAlgorithm_, pending_.chosenAlgorithm)) return;
   pending_.hash = LowerCasedCopy(word.View());
   ValidateHashValue(UTF8Ref(pending_.hash), LineNumber());
 }
 
 void MirrorDownloadActionParser::ReadPrefetch(DownloadList& list) {
-  if (preferFirstAlgorithm_) pending_.chosenAlgorithm = NoHashAlgorithmChosen;
+  if (preferFirstAlgorithm_) pending_.chosenAlgorithm = HashAlgorithmList::NotFound;
   pending_.hash.clear();
   UTF8Ref words = Argument();
   pending_.name = NextActionWord(words, false).ToStdString();
@@ -244,8 +243,8 @@ void MirrorDownloadActionParser::ValidateSizeArgument(UTF8Ref size) const {
 }
 
 void MirrorDownloadActionParser::ValidateHashArgument(UTF8Ref hash) const {
-  std::size_t chosen = NoHashAlgorithmChosen;
-  if (ChooseHashAlgorithm(allowedAlgorithms_, hash, true, chosen)) return;
+  std::size_t chosen = HashAlgorithmList::NotFound;
+  if (allowedAlgorithms_.PreferHash(hash, true, chosen)) return;
   if (EqualsIgnoringCase(hash, UTF8Ref("sha1:null"))) return;
   throw PrefetchCommandSyntaxError(LineNumber());
 }
@@ -271,7 +270,7 @@ void MirrorDownloadActionParser::AddPrefetchItem(UTF8Ref arguments, DownloadList
 
 void MirrorDownloadActionParser::AddPairsItem(UTF8Ref item, DownloadList& list, bool active) {
   std::string_view name, size, url, algorithm, digest;
-  std::size_t chosen = preferFirstAlgorithm_ ? NoHashAlgorithmChosen : 0;
+  std::size_t chosen = preferFirstAlgorithm_ ? HashAlgorithmList::NotFound : 0;
   ForEachPair(TrimTrailingWhitespace(item).View(), LineNumber(), [&](std::string_view key, std::string_view value) {
     if (EqualsIgnoringCase(UTF8Ref(key), UTF8Ref("name"))) {
       name = value;
@@ -279,7 +278,7 @@ void MirrorDownloadActionParser::AddPairsItem(UTF8Ref item, DownloadList& list, 
       size = value;
     } else if (EqualsIgnoringCase(UTF8Ref(key), UTF8Ref("url"))) {
       url = value;
-    } else if (ChooseHashAlgorithm(allowedAlgorithms_, UTF8Ref(key), preferFirstAlgorithm_, chosen)) {
+    } else if (allowedAlgorithms_.PreferHash(UTF8Ref(key), preferFirstAlgorithm_, chosen)) {
       algorithm = key;
       digest = value;
     }

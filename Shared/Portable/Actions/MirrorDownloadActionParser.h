@@ -7,12 +7,12 @@
 #include "Shared/Portable/Actions/ActionShellParser.h"
 #include "Shared/Portable/Actions/ActionSyntaxError.h"
 #include "Shared/Portable/Text/UStringRef.h"
+#include "Shared/Portable/Zendrel/OpenSSL/HashAlgorithmSettings.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
-#include <vector>
 
 class DownloadList;
 
@@ -88,7 +88,7 @@ private:
   void AcceptPrefetchHash(UTF8Ref word);
   void AddPairsItem(UTF8Ref item, DownloadList& list, bool active);
 
-  std::vector<std::string> allowedAlgorithms_;
+  HashAlgorithmList allowedAlgorithms_;
   bool preferFirstAlgorithm_ = false;
   PendingDownload pending_;
 };

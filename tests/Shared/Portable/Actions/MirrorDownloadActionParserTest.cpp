@@ -1,7 +1,8 @@
 #include "Shared/Portable/Actions/MirrorDownloadActionParser.h"
 
 #include "Shared/Portable/Actions/DownloadList.h"
-#include "Shared/Portable/Actions/HashAlgorithmSettings.h"
+#include "Shared/Portable/Zendrel/OpenSSL/HashAlgorithmSettings.h"
+#include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,19 @@ std::string ErrorOf(const std::string& script, std::uint32_t* line = nullptr,
   return "none";
 }
 
+// Which digests are usable is the cryptographic library's answer.
+class MirrorDownloadActionParserTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { InitializeOpenSSL(false); }
+};
+
 struct RequestCase {
   const char* label;
   std::string script;
   std::vector<DownloadRequest> expected;
 };
 
-TEST(MirrorDownloadActionParser, RequestsFromEachCommandForm) {
+TEST_F(MirrorDownloadActionParserTest, RequestsFromEachCommandForm) {
   const std::vector<RequestCase> cases = {
       {"download with continue if",
        "download http://host/a.exe\ncontinue if {(size of it = 1024) and (sha1 of it = \"" + Sha1 + "\")}\n",
@@ -109,7 +116,7 @@ TEST(MirrorDownloadActionParser, RequestsFromEachCommandForm) {
   }
 }
 
-TEST(MirrorDownloadActionParser, DownloadsFlagAndReuse) {
+TEST_F(MirrorDownloadActionParserTest, DownloadsFlagAndReuse) {
   // A substituted item counts as a download though nothing can be listed yet.
   const Parsed p = Parse("begin prefetch block\nadd prefetch item {parameter \"x\"}\nend prefetch block");
   EXPECT_TRUE(p.downloads);
@@ -131,7 +138,7 @@ TEST(MirrorDownloadActionParser, DownloadsFlagAndReuse) {
   EXPECT_TRUE(version.IsZero());
 }
 
-TEST(MirrorDownloadActionParser, PreferFirstAlgorithmKeepsEarlierOfAllowedList) {
+TEST_F(MirrorDownloadActionParserTest, PreferFirstAlgorithmKeepsEarlierOfAllowedList) {
   const std::string script = "prefetch f SHA1:" + Sha1 + " size:9 http://h/f sha256:" + Sha256;
   EXPECT_EQ(Parse(script, nullptr, true).list.Requests().at(0).hash, "sha256:" + Sha256);
   EXPECT_EQ(Parse(script, nullptr, false).list.Requests().at(0).hash, "sha1:" + Sha1);
@@ -148,7 +155,7 @@ struct ErrorCase {
   std::uint32_t line;
 };
 
-TEST(MirrorDownloadActionParser, Errors) {
+TEST_F(MirrorDownloadActionParserTest, Errors) {
   const std::string block = "begin prefetch block\n";
   const std::vector<ErrorCase> cases = {
       {"prefetch without url", "prefetch f sha1:" + Sha1 + " size:1", "PrefetchCommandSyntaxError", 1},
@@ -190,7 +197,7 @@ TEST(MirrorDownloadActionParser, Errors) {
   }
 }
 
-TEST(MirrorDownloadActionParser, ToleratedUnknownCommands) {
+TEST_F(MirrorDownloadActionParserTest, ToleratedUnknownCommands) {
   const std::set<std::string> words = {"frob", "custom thing"};
   EXPECT_EQ(ErrorOf("  frobnicate\ncustom thing 1\ndownload http://h/a", nullptr, &words), "none");
   std::uint32_t line = 0;
@@ -203,7 +210,7 @@ TEST(MirrorDownloadActionParser, ToleratedUnknownCommands) {
   EXPECT_TRUE(IsToleratedUnknownCommand(nullptr, Ref("anything")));
 }
 
-TEST(MirrorDownloadActionParser, ValidatorsAlone) {
+TEST_F(MirrorDownloadActionParserTest, ValidatorsAlone) {
   MirrorDownloadActionParser parser;
   for (const char* name : {"", "a", "A.b-c_9", "x.", "a..b"}) EXPECT_NO_THROW(parser.ValidateDownloadName(Ref(name)));
   for (const char* name : {".a", "a b", "a:b", "\xc3\xa9"})
@@ -232,14 +239,15 @@ TEST(MirrorDownloadActionParser, ValidatorsAlone) {
   }
 }
 
-TEST(MirrorDownloadActionParser, AllowedAlgorithmsCopiedAtConstruction) {
+TEST_F(MirrorDownloadActionParserTest, AllowedAlgorithmsCopiedAtConstruction) {
   HashAlgorithmSettings& settings = HashAlgorithmSettings::Instance();
-  const std::vector<std::string> saved = settings.DownloadAlgorithms();
-  EXPECT_EQ(saved, (std::vector<std::string>{"sha256", "sha1"}));
+  const HashAlgorithmList saved = settings.DownloadAlgorithms();
+  EXPECT_EQ(saved.Names(), (std::vector<std::string>{"sha256", "sha1"}));
+  const std::vector<std::string> signatures = settings.SignatureAlgorithms().Names();
   MirrorDownloadActionParser before;
-  settings.SetDownloadAlgorithms({"sha256"});
+  settings.Set({"sha256"}, signatures);
   MirrorDownloadActionParser after;
-  settings.SetDownloadAlgorithms(saved);
+  settings.Set(saved.Names(), signatures);
   const std::string hash = "sha1:" + Sha1;
   EXPECT_NO_THROW(before.ValidateHashArgument(Ref(hash)));
   EXPECT_THROW(after.ValidateHashArgument(Ref(hash)), PrefetchCommandSyntaxError);
