@@ -140,15 +140,16 @@ private:
   }
 
   void TryCandidate() {
-    ConstData oldBytes = old_.Unscanned();
+    // The new stream goes first and is sampled more densely: the finder's A.
     ConstData newBytes = new_.Unscanned();
-    const CommonBlockPositions candidate = finder_.FindCommonBlock(oldBytes, newBytes);
-    old_.ScannedTo(oldBytes.begin);
+    ConstData oldBytes = old_.Unscanned();
+    const CommonBlockPositions candidate = finder_.FindCommonBlock(newBytes, oldBytes);
     new_.ScannedTo(newBytes.begin);
+    old_.ScannedTo(oldBytes.begin);
     if (!candidate.Found()) return;
 
-    const std::optional<std::uint64_t> oldPosition = old_.Widen(candidate.a);
-    const std::optional<std::uint64_t> newPosition = new_.Widen(candidate.b);
+    const std::optional<std::uint64_t> newPosition = new_.Widen(candidate.a);
+    const std::optional<std::uint64_t> oldPosition = old_.Widen(candidate.b);
     if (!oldPosition || !newPosition) return;
     const std::optional<std::size_t> oldIndex = old_.IndexOf(*oldPosition);
     const std::optional<std::size_t> newIndex = new_.IndexOf(*newPosition);
@@ -176,8 +177,8 @@ private:
     old_.MoveStartTo(oldEnd);
     new_.MoveStartTo(newEnd);
     // The finder restarts its hashes after the match; it counts in 32 bits.
-    finder_.SetMinimumPositions(static_cast<std::uint32_t>(old_.ScanPosition()),
-                                static_cast<std::uint32_t>(new_.ScanPosition()));
+    finder_.SetMinimumPositions(static_cast<std::uint32_t>(new_.ScanPosition()),
+                                static_cast<std::uint32_t>(old_.ScanPosition()));
   }
 
   Window new_;

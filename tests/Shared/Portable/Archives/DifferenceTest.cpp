@@ -261,6 +261,50 @@ TEST_F(DifferenceFilesTest, UnrelatedContentRoundTrips) {
   EXPECT_EQ(Apply(oldContent, Difference(newContent, oldContent)), newContent);
 }
 
+// Hands out at most a few bytes per ReadSome, as a slow source does.
+class TricklingReader : public DataReader {
+public:
+  TricklingReader(const std::string& data, std::size_t piece) : inner_(AsData(data)), piece_(piece) {}
+  void Rewind() override { inner_.Rewind(); }
+  bool AtEnd() override { return inner_.AtEnd(); }
+  void ReadSome(MutableData& range) override {
+    MutableData part = range;
+    if (part.Length() > piece_) part.end = part.begin + piece_;
+    inner_.ReadSome(part);
+    range.begin = part.begin;
+  }
+
+private:
+  ConstDataReader inner_;
+  std::size_t piece_;
+};
+
+TEST_F(DifferenceFilesTest, SourcesOfSmallPiecesAndUnequalLengthsRoundTrip) {
+  std::mt19937 random(13);
+  std::string base(120000, '\0');
+  for (char& c : base) c = static_cast<char>(random());
+  struct LengthCase {
+    std::string newContent;
+    std::string oldContent;
+    std::size_t largestDifference;
+  };
+  const std::string repeated = base.substr(0, 5000);
+  // The old data is read forward only: of the three copies of its head, only
+  // the first can be a copy.
+  for (const LengthCase& c : {LengthCase{base.substr(0, 100000), base, 1000},
+                              LengthCase{base, base.substr(50000, 1000), 119500},
+                              LengthCase{repeated + repeated + repeated + base.substr(7000), base, 12000}}) {
+    TricklingReader newReader(c.newContent, 999);
+    TricklingReader oldReader(c.oldContent, 777);
+    std::string difference;
+    StringReceiver receiver(difference);
+    DifferenceWriter writer(receiver);
+    MakeDifference(newReader, oldReader, writer);
+    EXPECT_EQ(Apply(c.oldContent, difference), c.newContent);
+    EXPECT_LT(difference.size(), c.largestDifference);
+  }
+}
+
 TEST_F(DifferenceFilesTest, MakeDifferenceFileWritesTheStream) {
   const std::string oldContent(5000, 'o');
   const std::string newContent = "head" + oldContent;
