@@ -232,7 +232,9 @@ const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVeri
   X(X509_ATTRIBUTE_create) \
   X(X509_ATTRIBUTE_dup) \
   X(X509_ATTRIBUTE_free) \
-  X(PKCS7_get_signed_attribute)
+  X(PKCS7_get_signed_attribute) \
+  X(PKCS7_SIGNER_INFO_new) \
+  X(PKCS7_SIGNER_INFO_free)
 
 // Certificate stores and chain verification, and files opened by name.
 #define CRYPTO_WRAPPER_STORE_FUNCTIONS(X) \
@@ -772,6 +774,8 @@ void X509_ATTRIBUTE_free(x509_attributes_st* attribute) { Slot(table.X509_ATTRIB
 asn1_type_st* PKCS7_get_signed_attribute(const pkcs7_signer_info_st* signer, int nid) {
   return Slot(table.PKCS7_get_signed_attribute)(signer, nid);
 }
+pkcs7_signer_info_st* PKCS7_SIGNER_INFO_new() { return Slot(table.PKCS7_SIGNER_INFO_new)(); }
+void PKCS7_SIGNER_INFO_free(pkcs7_signer_info_st* signer) { Slot(table.PKCS7_SIGNER_INFO_free)(signer); }
 }  // namespace Crypto
 
 namespace Crypto {

@@ -235,6 +235,8 @@ x509_attributes_st* X509_ATTRIBUTE_create(int nid, int type, void* value);
 x509_attributes_st* X509_ATTRIBUTE_dup(const x509_attributes_st* attribute);
 void X509_ATTRIBUTE_free(x509_attributes_st* attribute);
 asn1_type_st* PKCS7_get_signed_attribute(const pkcs7_signer_info_st* signer, int nid);
+pkcs7_signer_info_st* PKCS7_SIGNER_INFO_new();
+void PKCS7_SIGNER_INFO_free(pkcs7_signer_info_st* signer);
 }  // namespace Crypto
 
 struct x509_st;
