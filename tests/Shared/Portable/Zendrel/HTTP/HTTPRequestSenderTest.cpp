@@ -406,6 +406,7 @@ TEST(HTTPRequestSender, WritesArrivalTimesBackWhenTheServerOffersIt) {
     const Response response = Send(sender, "GET", server.URL("/download"));
     EXPECT_EQ(response.body.size(), 300u);
 
+    server.Stop();
     const std::string channel = server.BackChannel();
     if (!offered) {
       EXPECT_TRUE(channel.empty());

@@ -60,11 +60,7 @@ public:
   }
 
   ~LoopbackHTTPServer() {
-    if (thread_.joinable()) {
-      const char stop = 1;
-      (void)!write(stopPipe_[1], &stop, 1);
-      thread_.join();
-    }
+    Stop();
     for (auto& connection : connections_) close(connection.fd);
     close(listener_);
     close(stopPipe_[0]);
@@ -78,6 +74,15 @@ public:
   void Serve(std::vector<ScriptedReply> script) {
     script_ = std::move(script);
     thread_ = std::thread([this] { Run(); });
+  }
+
+  // Finishes the reply being sent (a streamed one reads the client's last
+  // reports first) and stops serving.
+  void Stop() {
+    if (!thread_.joinable()) return;
+    const char stop = 1;
+    (void)!write(stopPipe_[1], &stop, 1);
+    thread_.join();
   }
 
   std::vector<ReceivedRequest> Requests() {
