@@ -7,10 +7,10 @@
 // cannot, and such a second attempt fails the request.
 #pragma once
 
+#include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Pipeline/DataReader.h"
 #include "Shared/Portable/Pipeline/DataReceiver.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
-#include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Zendrel/HTTP/ArrivalTimeWriter.h"
 #include "Shared/Portable/Zendrel/HTTP/HTTPRequestReceiver.h"
 #include "Shared/Portable/Zendrel/HTTP/HTTPResponseReader.h"

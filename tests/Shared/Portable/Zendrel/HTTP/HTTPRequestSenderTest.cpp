@@ -235,6 +235,31 @@ TEST(HTTPRequestSender, ResponseWithoutBodyStillHasItsStatus) {
   EXPECT_TRUE(server.Requests().at(0).head.starts_with("DELETE /item HTTP/1.1\r\n"));
 }
 
+TEST(HTTPRequestSender, HeadRequestWaitsForNoBody) {
+  LoopbackHTTPServer server;
+  server.Serve({{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n"}});
+  HTTPRequestOptions options;
+  HTTPRequestSender sender(options);
+  const Response response = Send(sender, "HEAD", server.URL("/file"));
+  EXPECT_EQ(response.status, 200u);
+  EXPECT_TRUE(response.body.empty());
+  EXPECT_TRUE(server.Requests().at(0).head.starts_with("HEAD /file HTTP/1.1\r\n"));
+}
+
+TEST(HTTPRequestSender, AcceptEncodingLetsTheLibraryDecodeTheBody) {
+  const std::string compressed("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\x48\xcd\xc9\xc9\x57\xc8\x40\x90\x00"
+                               "\x80\x88\xf9\xe5\x11\x00\x00\x00",
+                               28);
+  LoopbackHTTPServer server;
+  server.Serve({{Reply("200 OK", "Content-Encoding: gzip\r\n", compressed)}});
+  HTTPRequestOptions options;
+  HTTPRequestSender sender(options);
+  const Response response = Send(sender, "GET", server.URL("/z"), {{"Accept-Encoding", "gzip"}});
+  EXPECT_EQ(response.body, "hello hello hello");
+  const std::string head = server.Requests().at(0).head;
+  EXPECT_TRUE(HasLine(head, "Accept-Encoding: gzip")) << head;
+}
+
 TEST(HTTPRequestSender, RunsSeveralRequestsInTurn) {
   LoopbackHTTPServer server;
   server.Serve({{Reply("200 OK", "", "one")}, {Reply("404 Not Found", "", "two")}});
