@@ -5,6 +5,7 @@
 #include "Shared/Portable/MIME/MessageMaker.h"
 #include "Shared/Portable/Net/HTTPHeadersParser.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
+#include "Shared/Portable/Settings/ConfigurationNumber.h"
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +46,12 @@ void CheckHTTPHeaderText(UTF8Ref text) {
 void SetHTTPHeadersSizeLimit(std::uint32_t bytes) noexcept { headersSizeLimit.store(bytes, std::memory_order_relaxed); }
 
 std::uint32_t GetHTTPHeadersSizeLimit() noexcept { return headersSizeLimit.load(std::memory_order_relaxed); }
+
+std::uint32_t ReadHTTPHeadersSizeLimitSetting() {
+  const ConfigurationNumber kibibytes(ConfigurationScope::ClientSetting, "ORVRelay", "HTTPServer", "HeadersSizeLimit",
+                                      800);
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{kibibytes.Value()} * 1024, 0xFFFFFFFFu));
+}
 
 bool HTTPHeaderMap::FoldedLess::operator()(const AutoUString<UTF8>& a, const AutoUString<UTF8>& b) const noexcept {
   return CompareIgnoringCase(a.Ref(), b.Ref()) < 0;

@@ -30,6 +30,10 @@ void CheckHTTPHeaderText(UTF8Ref text);
 // start-up, before requests are served; until then there is no practical limit.
 void SetHTTPHeadersSizeLimit(std::uint32_t bytes) noexcept;
 std::uint32_t GetHTTPHeadersSizeLimit() noexcept;
+// The limit a server sets at start-up: the client setting HeadersSizeLimit of
+// ORVRelay's HTTPServer, in KiB (800 when absent), as bytes; a value too large
+// for 32 bits means no practical limit.
+std::uint32_t ReadHTTPHeadersSizeLimitSetting();
 
 class HTTPHeaderMap {
   struct FoldedLess {
