@@ -297,6 +297,7 @@ void HTTPRequestSender::StartRequest(UTF8Ref method, UTF8Ref url) {
     added_ = false;
     if (removed != CURLM_OK) throw curl::Error::FromMultiCode(removed);
   }
+  SetOption(handles_->easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
   handles_->headerLines.reset();
 
   written_ = 0;
