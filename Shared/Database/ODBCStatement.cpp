@@ -26,6 +26,8 @@ SQLWCHAR* Wide(AutoUString<UTF16>& text) {
 
 void ODBCDataAtExecution::PutData(ConstData bytes) {
   static std::uint8_t zero = 0;
+  if (bytes.Length() == 0 && sentData_) return;
+  sentData_ = true;
   SQLPOINTER data = bytes.Length() == 0 ? static_cast<SQLPOINTER>(&zero)
                                         : const_cast<std::uint8_t*>(bytes.begin);
   lastResult_ = SQLPutData(statement_, data, static_cast<SQLLEN>(bytes.Length()));
@@ -33,6 +35,7 @@ void ODBCDataAtExecution::PutData(ConstData bytes) {
 }
 
 void ODBCDataAtExecution::Finish() {
+  sentData_ = false;
   lastResult_ = SQLParamData(statement_, &token_);
   if (lastResult_ != SQL_NEED_DATA) CheckODBCResult(lastResult_, statement_, ODBCHandleType::Statement);
 }

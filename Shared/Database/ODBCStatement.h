@@ -22,6 +22,9 @@ public:
   ODBCDataAtExecution(SQLHSTMT statement, SQLRETURN lastResult, SQLPOINTER token) noexcept
       : statement_(statement), lastResult_(lastResult), token_(token) {}
 
+  // An empty piece is sent only while nothing has been sent for the
+  // parameter (an empty value); later ones carry nothing, and some drivers
+  // refuse them.
   void PutData(ConstData bytes);
   // Ends the parameter; 99 (the next parameter wants data) is accepted.
   void Finish();
@@ -35,6 +38,7 @@ private:
   SQLHSTMT statement_;
   SQLRETURN lastResult_;
   SQLPOINTER token_;
+  bool sentData_ = false;
 };
 
 class ODBCStatement : private ReferenceCounterPL {
