@@ -8,14 +8,23 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
-// Connections with an owning transaction, and whether a transaction joined
-// to it rolled back.
+// What the registry knows of a connection with an owning transaction.
+struct ConnectionState {
+  // A transaction joined to the owner rolled back.
+  bool failed = false;
+  // An isolation level that could not be put back while the database
+  // transaction ran (some drivers refuse the change then); the owner puts
+  // it back once the transaction has ended.
+  SQLULEN pendingIsolationLevel = 0;
+};
+
 struct TransactionRegistry {
   CriticalSection lock;
-  std::map<SQLHDBC, bool> failed;
+  std::map<SQLHDBC, ConnectionState> connections;
 };
 
 TransactionRegistry& Registry() {
@@ -33,9 +42,9 @@ ODBCTransaction::ODBCTransaction(SQLHDBC connection, std::uint32_t isolationLeve
   {
     TransactionRegistry& registry = Registry();
     std::lock_guard lock(registry.lock);
-    if (!registry.failed.contains(connection)) {
+    if (!registry.connections.contains(connection)) {
       SetConnectionAttribute(connection, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
-      registry.failed.emplace(connection, false);
+      registry.connections.emplace(connection, ConnectionState());
       owner_ = true;
     }
   }
@@ -58,7 +67,7 @@ ODBCTransaction::~ODBCTransaction() {
   if (owner_) {
     TransactionRegistry& registry = Registry();
     std::lock_guard lock(registry.lock);
-    registry.failed.erase(connection_);
+    registry.connections.erase(connection_);
   }
 }
 
@@ -69,7 +78,7 @@ void ODBCTransaction::Commit() {
     {
       TransactionRegistry& registry = Registry();
       std::lock_guard lock(registry.lock);
-      failed = registry.failed[connection_];
+      failed = registry.connections[connection_].failed;
     }
     if (failed) {
       Rollback();
@@ -91,7 +100,7 @@ void ODBCTransaction::Rollback() {
   } else {
     TransactionRegistry& registry = Registry();
     std::lock_guard lock(registry.lock);
-    registry.failed[connection_] = true;
+    registry.connections[connection_].failed = true;
   }
   RestoreIsolationLevel();
 }
@@ -110,6 +119,13 @@ void ODBCTransaction::EndOwnedTransaction(SQLSMALLINT completion) {
     }
   }
   SetConnectionAttribute(connection_, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+  SQLULEN pending = 0;
+  {
+    TransactionRegistry& registry = Registry();
+    std::lock_guard lock(registry.lock);
+    pending = std::exchange(registry.connections[connection_].pendingIsolationLevel, 0);
+  }
+  if (pending != 0) SetConnectionAttribute(connection_, SQL_ATTR_TXN_ISOLATION, pending);
   if (failure) {
     RestoreIsolationLevel();
     std::rethrow_exception(failure);
@@ -118,6 +134,12 @@ void ODBCTransaction::EndOwnedTransaction(SQLSMALLINT completion) {
 
 void ODBCTransaction::RestoreIsolationLevel() noexcept {
   if (savedIsolationLevel_ == 0) return;
-  SetConnectionAttribute(connection_, SQL_ATTR_TXN_ISOLATION, savedIsolationLevel_);
-  savedIsolationLevel_ = 0;
+  const SQLULEN level = std::exchange(savedIsolationLevel_, 0);
+  if (SQL_SUCCEEDED(SetConnectionAttribute(connection_, SQL_ATTR_TXN_ISOLATION, level)) || owner_) return;
+  // Restores run from the innermost transaction outwards, so the last one
+  // left pending holds the level from before all of them.
+  TransactionRegistry& registry = Registry();
+  std::lock_guard lock(registry.lock);
+  const auto entry = registry.connections.find(connection_);
+  if (entry != registry.connections.end()) entry->second.pendingIsolationLevel = level;
 }
