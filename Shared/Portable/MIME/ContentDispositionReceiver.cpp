@@ -32,7 +32,7 @@ void ContentDispositionReceiver::Special(unsigned char c) {
   lastSpecial_ = c;
 }
 
-DataReceiver& ContentDispositionReceiver::Word() {
+DataReceiver& ContentDispositionReceiver::Atom() {
   switch (lastSpecial_) {
     case ' ':
       return CollectInto(type_);

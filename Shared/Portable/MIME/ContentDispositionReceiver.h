@@ -25,7 +25,7 @@ public:
   void Special(unsigned char c) override;
   // The first word is the disposition type, a word after ";" a parameter
   // name, a word after "=" that parameter's value; other words are dropped.
-  DataReceiver& Word() override;
+  DataReceiver& Atom() override;
   void End() override;
   // The receiver of a parameter's value; a repeated parameter keeps its last
   // value.

@@ -42,7 +42,7 @@ DataReceiver& ContentTypeReceiver::Collect(FillBuffer& buffer, DataFilter& filte
   return filler_;
 }
 
-DataReceiver& ContentTypeReceiver::Word() {
+DataReceiver& ContentTypeReceiver::Atom() {
   switch (lastSpecial_) {
     case ' ':
     case '/':

@@ -35,7 +35,7 @@ public:
   // Reset to text/plain: a parsed value starts from there.
   void Start() override;
   void Special(unsigned char c) override;
-  DataReceiver& Word() override;
+  DataReceiver& Atom() override;
   void End() override;
   // The receiver of a parameter's value; the name is lower case.
   DataReceiver& Parameter(ConstData name);

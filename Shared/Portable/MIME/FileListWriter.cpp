@@ -139,7 +139,7 @@ void FileListWriter::ReceiveHeaders(const FileListHeaderSet& headers) {
 }
 
 void FileListWriter::ReceiveEntry(const FileListEntry& entry) {
-  LineReceiver& part = body_->StartPart(0);
+  LineReceiver& part = body_->Part(0);
   // The part is a message with an empty header section whose body is the
   // entry's own message: its fields, an empty line and an empty body.
   MessageWriter partMessage(part);

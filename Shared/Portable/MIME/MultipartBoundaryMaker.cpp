@@ -20,17 +20,17 @@ void MultipartBoundaryMaker::BecomeOrdinary() {
   line_ = LineState::Ordinary;
   if (breakHeld_) {
     breakHeld_ = false;
-    target_->EndLine(heldBreak_);
+    target_->LineBreak(heldBreak_);
   }
   // The bytes matched so far are the line's first bytes.
-  if (matched_ != 0) target_->ReceiveText(ConstData(delimiter_, matched_));
+  if (matched_ != 0) target_->Text(ConstData(delimiter_, matched_));
 }
 
 void MultipartBoundaryMaker::ReceiveText(ConstData text) {
   switch (line_) {
     case LineState::Ordinary:
     case LineState::Unexamined:
-      target_->ReceiveText(text);
+      target_->Text(text);
       return;
     case LineState::Delimiter:
       return;
@@ -49,7 +49,7 @@ void MultipartBoundaryMaker::ReceiveText(ConstData text) {
     return;
   }
   BecomeOrdinary();
-  target_->ReceiveText(ConstData(p, text.end));
+  target_->Text(ConstData(p, text.end));
 }
 
 void MultipartBoundaryMaker::FinishLine(LineBreakOffsets lineBreak, bool atEnd) {
@@ -81,7 +81,7 @@ void MultipartBoundaryMaker::FinishLine(LineBreakOffsets lineBreak, bool atEnd) 
       break;
     }
     case LineState::Unexamined:
-      if (!atEnd) target_->EndLine(lineBreak);
+      if (!atEnd) target_->LineBreak(lineBreak);
       break;
     case LineState::Matching:
       break;

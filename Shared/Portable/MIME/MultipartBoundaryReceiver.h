@@ -21,9 +21,9 @@ public:
 
   virtual void Start(std::uint64_t offset) { (void)offset; }
   // A piece of an ordinary line.
-  virtual void ReceiveText(ConstData text) { (void)text; }
+  virtual void Text(ConstData text) { (void)text; }
   // An ordinary line's break, once the next line has proved not to be a delimiter.
-  virtual void EndLine(LineBreakOffsets lineBreak) { (void)lineBreak; }
+  virtual void LineBreak(LineBreakOffsets lineBreak) { (void)lineBreak; }
   // A "--boundary" line: a part ends and the next begins.
   virtual void Boundary(BoundaryOffsets offsets) { (void)offsets; }
   // The closing "--boundary--" line.

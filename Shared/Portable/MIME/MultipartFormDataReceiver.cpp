@@ -2,7 +2,7 @@
 
 void MultipartFormDataReceiver::Start(std::uint64_t) { partCount_ = 0; }
 
-LineReceiver& MultipartFormDataReceiver::StartPart(std::uint64_t) {
+LineReceiver& MultipartFormDataReceiver::Part(std::uint64_t) {
   if (partCount_ == partLimit_) throw TooManyFormDataParts();
   ++partCount_;
   parts_->push_back(std::make_unique<FormDataReceiver>(headerLimit_));

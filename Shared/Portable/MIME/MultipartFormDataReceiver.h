@@ -37,7 +37,7 @@ public:
 
   void Start(std::uint64_t offset) override;
   // Each part is parsed as a message into a new record.
-  LineReceiver& StartPart(std::uint64_t offset) override;
+  LineReceiver& Part(std::uint64_t offset) override;
   void EndPart(std::uint64_t offset) override;
   void End(std::uint64_t offset) override;
 

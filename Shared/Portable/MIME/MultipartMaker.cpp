@@ -17,14 +17,14 @@ void MultipartMaker::Start(std::uint64_t offset) {
   current_->Start(offset);
 }
 
-void MultipartMaker::ReceiveText(ConstData text) { current_->ReceiveText(text); }
+void MultipartMaker::Text(ConstData text) { current_->ReceiveText(text); }
 
-void MultipartMaker::EndLine(LineBreakOffsets lineBreak) { current_->EndLine(lineBreak); }
+void MultipartMaker::LineBreak(LineBreakOffsets lineBreak) { current_->EndLine(lineBreak); }
 
 void MultipartMaker::Boundary(BoundaryOffsets offsets) {
   current_->End(offsets.partEnd);
   if (partOpen_) target_->EndPart(offsets.partEnd);
-  current_ = &target_->StartPart(offsets.nextStart);
+  current_ = &target_->Part(offsets.nextStart);
   current_->Start(offsets.nextStart);
   partOpen_ = true;
 }

@@ -1,5 +1,5 @@
 // Turns the delimiter events of a multipart body into part events for a
-// MultipartReceiver: each part's lines go to the receiver StartPart returns,
+// MultipartReceiver: each part's lines go to the receiver Part returns,
 // and the preamble and the epilogue reach nobody. Push the body's lines into
 // the LineReceiver that Init returns, not into this object.
 #pragma once
@@ -23,8 +23,8 @@ public:
   LineReceiver& Init(ConstData boundary, MultipartReceiver& target) noexcept;
 
   void Start(std::uint64_t offset) override;
-  void ReceiveText(ConstData text) override;
-  void EndLine(LineBreakOffsets lineBreak) override;
+  void Text(ConstData text) override;
+  void LineBreak(LineBreakOffsets lineBreak) override;
   void Boundary(BoundaryOffsets offsets) override;
   void CloseBoundary(BoundaryOffsets offsets) override;
   void End(std::uint64_t offset) override;

@@ -23,8 +23,8 @@ void MultipartSplitter::PartRouter::Start(std::uint64_t offset) {
   current = &IgnoreLineReceiver::Instance();
 }
 
-void MultipartSplitter::PartRouter::ReceiveText(ConstData text) { current->ReceiveText(text); }
-void MultipartSplitter::PartRouter::EndLine(LineBreakOffsets lineBreak) { current->EndLine(lineBreak); }
+void MultipartSplitter::PartRouter::Text(ConstData text) { current->ReceiveText(text); }
+void MultipartSplitter::PartRouter::LineBreak(LineBreakOffsets lineBreak) { current->EndLine(lineBreak); }
 
 void MultipartSplitter::PartRouter::Boundary(BoundaryOffsets offsets) {
   current->End(offsets.partEnd);

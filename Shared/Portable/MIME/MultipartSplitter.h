@@ -31,8 +31,8 @@ private:
   class PartRouter : public MultipartBoundaryReceiver {
   public:
     void Start(std::uint64_t offset) override;
-    void ReceiveText(ConstData text) override;
-    void EndLine(LineBreakOffsets lineBreak) override;
+    void Text(ConstData text) override;
+    void LineBreak(LineBreakOffsets lineBreak) override;
     void Boundary(BoundaryOffsets offsets) override;
     void CloseBoundary(BoundaryOffsets offsets) override;
     void End(std::uint64_t offset) override;

@@ -44,8 +44,8 @@ void MultipartBoundaryWriter::Init(LineReceiver& output, ConstData boundary) noe
   length_ = static_cast<std::size_t>(room.begin - delimiter_);
 }
 
-void MultipartBoundaryWriter::ReceiveText(ConstData text) { output_->ReceiveText(text); }
-void MultipartBoundaryWriter::EndLine(LineBreakOffsets lineBreak) { output_->EndLine(lineBreak); }
+void MultipartBoundaryWriter::Text(ConstData text) { output_->ReceiveText(text); }
+void MultipartBoundaryWriter::LineBreak(LineBreakOffsets lineBreak) { output_->EndLine(lineBreak); }
 
 void MultipartBoundaryWriter::Boundary(BoundaryOffsets offsets) {
   output_->EndLine({offsets.partEnd, offsets.partEnd});
@@ -60,12 +60,12 @@ void MultipartBoundaryWriter::CloseBoundary(BoundaryOffsets offsets) {
   output_->EndLine({offsets.nextStart, offsets.nextStart});
 }
 
-void MultipartPartValidator::ReceiveText(ConstData text) {
+void MultipartPartValidator::Text(ConstData text) {
   if (ConstData::ContainsByte(text, '\r') || ConstData::ContainsByte(text, '\n')) throw LineContainsLineBreak();
-  target_->ReceiveText(text);
+  target_->Text(text);
 }
 
-void MultipartPartValidator::EndLine(LineBreakOffsets lineBreak) { target_->EndLine(lineBreak); }
+void MultipartPartValidator::LineBreak(LineBreakOffsets lineBreak) { target_->LineBreak(lineBreak); }
 
 void MultipartPartValidator::Boundary(BoundaryOffsets offsets) {
   (void)offsets;
@@ -108,7 +108,7 @@ MultipartReceiver& MultipartWriter::SetOutput(LineReceiver& output) noexcept {
 
 void MultipartWriter::Start(std::uint64_t offset) { output_->Start(offset); }
 
-LineReceiver& MultipartWriter::StartPart(std::uint64_t offset) {
+LineReceiver& MultipartWriter::Part(std::uint64_t offset) {
   boundaryWriter_.Boundary({offset, offset});
   validator_.Init(boundaryWriter_, *this);
   partLines_.Init(Boundary(), validator_);

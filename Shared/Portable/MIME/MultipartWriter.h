@@ -31,8 +31,8 @@ public:
 
   void Init(LineReceiver& output, ConstData boundary) noexcept;
 
-  void ReceiveText(ConstData text) override;
-  void EndLine(LineBreakOffsets lineBreak) override;
+  void Text(ConstData text) override;
+  void LineBreak(LineBreakOffsets lineBreak) override;
   // A break, "--boundary", a break.
   void Boundary(BoundaryOffsets offsets) override;
   // A break, "--boundary--", a break.
@@ -55,8 +55,8 @@ public:
     writer_ = &writer;
   }
 
-  void ReceiveText(ConstData text) override;
-  void EndLine(LineBreakOffsets lineBreak) override;
+  void Text(ConstData text) override;
+  void LineBreak(LineBreakOffsets lineBreak) override;
   void Boundary(BoundaryOffsets offsets) override;
   void CloseBoundary(BoundaryOffsets offsets) override;
 
@@ -90,8 +90,8 @@ public:
 
   void Start(std::uint64_t offset) override;
   // Writes the delimiter line; the returned receiver takes the part's lines
-  // and is valid until the next StartPart or End.
-  LineReceiver& StartPart(std::uint64_t offset) override;
+  // and is valid until the next Part or End.
+  LineReceiver& Part(std::uint64_t offset) override;
   void EndPart(std::uint64_t offset) override;
   // Writes the closing delimiter line and ends the output.
   void End(std::uint64_t offset) override;

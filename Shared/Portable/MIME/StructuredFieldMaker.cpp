@@ -74,7 +74,7 @@ void StructuredFieldMaker::Receive(ConstData range) {
           token_->Start();
         } else if (isAtomCharacter(c)) {
           state_ = State::Atom;
-          token_ = &target_->Word();
+          token_ = &target_->Atom();
           token_->Start();
         } else {
           throw InvalidMIMEData();

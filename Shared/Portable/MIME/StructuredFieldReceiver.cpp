@@ -10,6 +10,6 @@ constexpr CharacterClass NoSpecials;
 StructuredFieldReceiver::StructuredFieldReceiver() noexcept
     : ownSpecials_(&NoSpecials), ownAtomCharacters_(&NoSpecials) {}
 
-DataReceiver& StructuredFieldReceiver::Word() { return GetIgnoreDataReceiver(); }
+DataReceiver& StructuredFieldReceiver::Atom() { return GetIgnoreDataReceiver(); }
 DataReceiver& StructuredFieldReceiver::DomainLiteral() { return GetIgnoreDataReceiver(); }
 DataReceiver& StructuredFieldReceiver::Comment() { return GetIgnoreDataReceiver(); }

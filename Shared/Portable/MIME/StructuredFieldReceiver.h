@@ -21,9 +21,9 @@ public:
   virtual void Start() {}
   virtual void Special(unsigned char c) { (void)c; }
   // An atom; the default drops it.
-  virtual DataReceiver& Word();
+  virtual DataReceiver& Atom();
   // The text between double quotes, quotes and escaping backslashes removed.
-  virtual DataReceiver& QuotedString() { return Word(); }
+  virtual DataReceiver& QuotedString() { return Atom(); }
   // The text between brackets; dropped by default.
   virtual DataReceiver& DomainLiteral();
   // The text between the outer parentheses; dropped by default.

@@ -67,7 +67,7 @@ public:
   std::vector<std::unique_ptr<CGIFormPart>> parts;
 
   void Start(std::uint64_t) override {}
-  LineReceiver& StartPart(std::uint64_t) override {
+  LineReceiver& Part(std::uint64_t) override {
     if (parts.size() == MultipartFormDataReceiver::DefaultPartLimit) throw TooManyFormDataParts();
     parts.push_back(std::make_unique<CGIFormPart>());
     messageMaker_.SetTarget(*parts.back());

@@ -12,12 +12,12 @@
 
 namespace {
 
-// Writes the part events into one text: "s0" Start, "P4(" StartPart, the
+// Writes the part events into one text: "s0" Start, "P4(" Part, the
 // part's line events as LineRecorder writes them, ")9" EndPart, "e20" End.
 class PartRecorder : public MultipartReceiver {
 public:
   void Start(std::uint64_t offset) override { log += "s" + std::to_string(offset); }
-  LineReceiver& StartPart(std::uint64_t offset) override {
+  LineReceiver& Part(std::uint64_t offset) override {
     log += "P" + std::to_string(offset) + "(";
     return lines_;
   }

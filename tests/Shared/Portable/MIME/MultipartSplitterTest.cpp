@@ -72,8 +72,8 @@ TEST(MultipartSplitterTest, LongBoundariesAreCutToTheDelimiterBuffer) {
 class BoundaryRecorder : public MultipartBoundaryReceiver {
 public:
   void Start(std::uint64_t offset) override { log += "S" + std::to_string(offset); }
-  void ReceiveText(ConstData text) override { log += "[" + std::string(text.View()) + "]"; }
-  void EndLine(LineBreakOffsets b) override { log += "|" + std::to_string(b.begin) + "-" + std::to_string(b.end); }
+  void Text(ConstData text) override { log += "[" + std::string(text.View()) + "]"; }
+  void LineBreak(LineBreakOffsets b) override { log += "|" + std::to_string(b.begin) + "-" + std::to_string(b.end); }
   void Boundary(BoundaryOffsets o) override {
     log += "B" + std::to_string(o.partEnd) + "-" + std::to_string(o.nextStart);
   }

@@ -23,7 +23,7 @@ std::string WriteBody(MultipartWriter& writer, const std::vector<std::string_vie
   MultipartReceiver& body = writer.SetOutput(flattener);
   body.Start(0);
   for (std::string_view part : parts) {
-    LineMaker lines(body.StartPart(0));
+    LineMaker lines(body.Part(0));
     DataReceiver::ReceiveAll(lines, ConstData(part));
     body.EndPart(0);
   }
@@ -88,7 +88,7 @@ TEST(MultipartWriterTest, TextPieceWithABreakIsRefused) {
   LineFlattener flattener(ConstData(std::string_view("\r\n")), sink);
   MultipartReceiver& body = writer.SetOutput(flattener);
   body.Start(0);
-  LineReceiver& part = body.StartPart(0);
+  LineReceiver& part = body.Part(0);
   part.Start(0);
   part.ReceiveText(ConstData(std::string_view("fine")));
   EXPECT_THROW(part.ReceiveText(ConstData(std::string_view("a\rb"))), LineContainsLineBreak);

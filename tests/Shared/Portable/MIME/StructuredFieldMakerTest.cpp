@@ -24,7 +24,7 @@ public:
     log += "'";
     log += static_cast<char>(c);
   }
-  DataReceiver& Word() override { return Token('w'); }
+  DataReceiver& Atom() override { return Token('w'); }
   DataReceiver& QuotedString() override { return Token('q'); }
   DataReceiver& DomainLiteral() override { return Token('d'); }
   DataReceiver& Comment() override { return Token('c'); }
@@ -124,7 +124,7 @@ TEST(StructuredFieldMakerTest, BytesThatBeginNoTokenAreRefused) {
 TEST(StructuredFieldMakerTest, DefaultReceiverDropsLiteralsAndComments) {
   class Words : public StructuredFieldReceiver {
   public:
-    DataReceiver& Word() override { return collector_; }
+    DataReceiver& Atom() override { return collector_; }
     std::string text;
 
   private:
