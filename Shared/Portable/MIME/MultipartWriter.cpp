@@ -1,12 +1,9 @@
 #include "Shared/Portable/MIME/MultipartWriter.h"
 
 #include "Shared/Portable/Ascii/CharacterClass.h"
-#include "Shared/Portable/Exceptions/WindowsError.h"
-
-#include <sys/random.h>
+#include "Shared/Portable/Zendrel/OpenSSL/RandomNumbers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 namespace {
@@ -22,18 +19,6 @@ constexpr CharacterClass BoundaryCharacters = [] {
   for (char c : std::string_view(" '()+_,-./:=?")) set.Add(static_cast<unsigned char>(c));
   return set;
 }();
-
-void FillRandom(std::uint8_t* bytes, std::size_t count) {
-  while (count != 0) {
-    const ssize_t got = getrandom(bytes, count, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowLastWindowsError();
-    }
-    bytes += got;
-    count -= static_cast<std::size_t>(got);
-  }
-}
 
 }  // namespace
 

@@ -71,7 +71,9 @@ public:
   static constexpr std::size_t MadeBoundaryLength = 32;
   static constexpr std::size_t MaximumBoundaryLength = 70;
 
-  // Draws a random boundary of 32 characters from the system's random source.
+  // Draws a random boundary of 32 characters from the cryptographic library's
+  // generator (RAND_bytesFailed when it cannot), so the library must be
+  // initialised first.
   MultipartWriter();
   // The inner receivers point at this object.
   MultipartWriter(const MultipartWriter&) = delete;

@@ -9,6 +9,7 @@
 #include "Shared/Portable/MIME/MultipartSplitter.h"
 #include "Shared/Portable/MIME/StructuredFieldMaker.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
+#include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,13 @@ FileListEntry Entry(std::string_view name) {
   return entry;
 }
 
-TEST(FileListWriterTest, DocumentHeaders) {
+// Boundaries are drawn from the cryptographic library's generator.
+class FileListWriterTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { InitializeOpenSSL(false); }
+};
+
+TEST_F(FileListWriterTest, DocumentHeaders) {
   FileListHeaderSet headers;
   headers.version = 7;
   headers.sourceVersion = ManyVersion{1, 0, 3, 0};
@@ -101,7 +108,7 @@ TEST(FileListWriterTest, DocumentHeaders) {
   EXPECT_EQ(rest, expected);
 }
 
-TEST(FileListWriterTest, AbsentHeaderValuesAreNotWritten) {
+TEST_F(FileListWriterTest, AbsentHeaderValuesAreNotWritten) {
   Document document;
   const std::vector<std::string> lines = document.Write(FileListHeaderSet(), {});
   ASSERT_EQ(lines.size(), 8u);
@@ -123,7 +130,7 @@ std::vector<std::vector<std::string>> Parts(const std::vector<std::string>& line
   return parts;
 }
 
-TEST(FileListWriterTest, EntryFields) {
+TEST_F(FileListWriterTest, EntryFields) {
   FileListEntry full = Entry("a%b c.txt");
   full.digests = {{CopiedUString<UTF8>(UTF8Ref("sha1")), "00ab"},
                   {CopiedUString<UTF8>(UTF8Ref("sha256")), "ff01"},
@@ -162,7 +169,7 @@ TEST(FileListWriterTest, EntryFields) {
   EXPECT_EQ(parts, expected);
 }
 
-TEST(FileListWriterTest, EntriesAreConvertedIntoTheCharacterSet) {
+TEST_F(FileListWriterTest, EntriesAreConvertedIntoTheCharacterSet) {
   FileListEntry latin = Entry("caf\xc3\xa9");
   latin.url = CopiedUString<UTF8>(UTF8Ref("http://h/caf\xc3\xa9%C3%A9%2"));
   FileListEntry unrepresentable = Entry("\xe6\x97\xa5");
@@ -180,7 +187,7 @@ TEST(FileListWriterTest, EntriesAreConvertedIntoTheCharacterSet) {
   EXPECT_EQ(parts[2], (std::vector<std::string>{"", ""}));
 }
 
-TEST(FileListWriterTest, DocumentParsesBackPartByPart) {
+TEST_F(FileListWriterTest, DocumentParsesBackPartByPart) {
   Document document;
   const auto lines = document.Write(FileListHeaderSet(), {Entry("one"), Entry("two")});
 

@@ -4,6 +4,7 @@
 #include "Shared/Portable/Lines/LineMaker.h"
 #include "Shared/Portable/MIME/MultipartSplitter.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
+#include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 #include "tests/Shared/Portable/Lines/LineRecorder.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,13 @@ std::string WriteBody(MultipartWriter& writer, const std::vector<std::string_vie
   return bytes;
 }
 
-TEST(MultipartWriterTest, BodyLayout) {
+// Boundaries are drawn from the cryptographic library's generator.
+class MultipartWriterTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { InitializeOpenSSL(false); }
+};
+
+TEST_F(MultipartWriterTest, BodyLayout) {
   MultipartWriter writer;
   writer.SetBoundary(ConstData(std::string_view("B")));
   EXPECT_EQ(WriteBody(writer, {"x\r\n"}), "\r\n--B\r\nx\r\n\r\n--B--\r\n");
@@ -40,7 +47,7 @@ TEST(MultipartWriterTest, BodyLayout) {
   EXPECT_EQ(WriteBody(writer, {}), "\r\n--B--\r\n");
 }
 
-TEST(MultipartWriterTest, SplitterGivesThePartsBack) {
+TEST_F(MultipartWriterTest, SplitterGivesThePartsBack) {
   MultipartWriter writer;
   const std::vector<std::string_view> parts = {"x\r\n", "A: 1\r\n\r\nbody", "", "--\r\n-B\r\n"};
   const std::string bytes = WriteBody(writer, parts);
@@ -71,7 +78,7 @@ TEST(MultipartWriterTest, SplitterGivesThePartsBack) {
   for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(collector.parts[i], parts[i]);
 }
 
-TEST(MultipartWriterTest, PartHoldingTheDelimiterIsRefusedAndTheBoundaryRenewed) {
+TEST_F(MultipartWriterTest, PartHoldingTheDelimiterIsRefusedAndTheBoundaryRenewed) {
   for (std::string_view line : {"--B", "--B--", "--Bmore", "a\n--B\nb"}) {
     MultipartWriter writer;
     writer.SetBoundary(ConstData(std::string_view("B")));
@@ -81,7 +88,7 @@ TEST(MultipartWriterTest, PartHoldingTheDelimiterIsRefusedAndTheBoundaryRenewed)
   }
 }
 
-TEST(MultipartWriterTest, TextPieceWithABreakIsRefused) {
+TEST_F(MultipartWriterTest, TextPieceWithABreakIsRefused) {
   MultipartWriter writer;
   std::string bytes;
   StringReceiver sink(bytes);
@@ -94,7 +101,7 @@ TEST(MultipartWriterTest, TextPieceWithABreakIsRefused) {
   EXPECT_THROW(part.ReceiveText(ConstData(std::string_view("a\rb"))), LineContainsLineBreak);
 }
 
-TEST(MultipartWriterTest, BoundaryRules) {
+TEST_F(MultipartWriterTest, BoundaryRules) {
   MultipartWriter writer;
   const std::string seventy(70, 'x');
   EXPECT_NO_THROW(writer.SetBoundary(ConstData(seventy)));
@@ -105,7 +112,7 @@ TEST(MultipartWriterTest, BoundaryRules) {
   EXPECT_THROW(writer.SetBoundary(ConstData(seventy + "x")), BadMultipartBoundary);
 }
 
-TEST(MultipartWriterTest, MadeBoundaries) {
+TEST_F(MultipartWriterTest, MadeBoundaries) {
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
     MultipartWriter writer;
