@@ -19,6 +19,7 @@
 #                                 the expired certificate (serial 5)
 #   site-encrypted.key            site.key as encrypted PKCS#8 (AES-256-CBC), password in
 #                                 site-encrypted.password (no line break)
+#   operator.csr                  the operator's certificate request (PEM)
 #   chain.pem                     operator, site, registrar and root, in that order
 #   complete                      written last: the set is whole
 set -euo pipefail
@@ -123,5 +124,5 @@ printf '%s' 'test pki password' > site-encrypted.password
 openssl pkcs8 -topk8 -in site.key -v2 aes-256-cbc -passout file:site-encrypted.password -out site-encrypted.key
 
 cat operator.pem site.pem registrar.pem root.pem > chain.pem
-rm -f ./*.csr
+find . -maxdepth 1 -name '*.csr' ! -name operator.csr -delete
 touch complete
