@@ -3,6 +3,7 @@
 #include "Shared/Portable/Exceptions/CaughtException.h"
 #include "Shared/Portable/Files/FileAttributes.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
+#include "Shared/Portable/Zendrel/OpenSSL/ObjectRegistry.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
 
 // Types only: nothing here links against the library.
@@ -390,6 +391,8 @@ void LoadCryptoLibrary(CryptoLibraryLoadResult& result, bool /*fips*/, const cha
   CRYPTO_WRAPPER_CERTIFICATE_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
 #undef CRYPTO_WRAPPER_LOOKUP
   table = bound;
+  // Objects of the system's own must be made known to the library just bound.
+  ObjectRegistry::Clear();
 }
 
 std::string CryptoLibraryName() { return libraryName; }
