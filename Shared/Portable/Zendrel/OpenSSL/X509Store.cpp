@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Zendrel/OpenSSL/AutoX509Stack.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
+#include "Shared/Portable/Zendrel/OpenSSL/X509NameComparison.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509VerifyError.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
@@ -14,6 +15,16 @@ struct X509ObjectDeleter {
 struct X509StoreContextDeleter {
   void operator()(X509_STORE_CTX* context) const noexcept { Crypto::X509_STORE_CTX_free(context); }
 };
+
+// Certificates whose subject names the system treats as equal (case and runs
+// of space in printable strings, equivalent certificate pairs) are found as
+// one another's issuers. The store keeps both rules afterwards; contexts take
+// the issuer check over when they are initialised.
+void InstallNameRules(X509_STORE* store) {
+  Crypto::OPENSSL_sk_set_cmp_func(reinterpret_cast<stack_st*>(Crypto::X509_STORE_get0_objects(store)),
+                                  reinterpret_cast<Crypto::StackCompare>(&X509ObjectCompare));
+  Crypto::X509_STORE_set_check_issued(store, &CheckIssuedWithEquivalentNames);
+}
 
 }  // namespace
 
@@ -60,6 +71,7 @@ AutoX509Stack VerifyCertificateChain(X509_STORE* store, X509* certificate, X509S
   // Freed on every path, which also cleans it up.
   const std::unique_ptr<X509_STORE_CTX, X509StoreContextDeleter> context(Crypto::X509_STORE_CTX_new());
   if (!context) throw X509_STORE_CTX_init_Failed();
+  InstallNameRules(store);
   InitX509StoreContext(context.get(), store, certificate, untrusted);
   if (Crypto::X509_STORE_CTX_set_purpose(context.get(), purpose) == 0) throw OpenSSLError();
   VerifyWithContext(context.get());

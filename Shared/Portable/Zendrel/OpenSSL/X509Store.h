@@ -40,6 +40,8 @@ void InitX509StoreContext(X509_STORE_CTX* context, X509_STORE* store, X509* cert
 int VerifyWithContext(X509_STORE_CTX* context);
 
 // Verifies the certificate for the purpose (the library's X509_PURPOSE_...
-// value) against the store, and returns the verified chain, the certificate
-// first and the trusted root last. NoTrustedCertificates for a null store.
+// value) against the store, with issuers found by the system's name
+// comparison (CompareX509Names), and returns the verified chain, the
+// certificate first and the trusted root last. The store keeps that
+// comparison afterwards. NoTrustedCertificates for a null store.
 AutoX509Stack VerifyCertificateChain(X509_STORE* store, X509* certificate, X509Stack* untrusted, int purpose);

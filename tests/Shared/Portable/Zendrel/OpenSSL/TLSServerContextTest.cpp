@@ -136,8 +136,9 @@ TEST_F(TLSServerContextTest, SelfSignedCertificateIsVersionOneForTenYearsWithOne
   int days = 0;
   int seconds = 0;
   ASSERT_EQ(ASN1_TIME_diff(&days, &seconds, X509_get0_notBefore(certificate), X509_get0_notAfter(certificate)), 1);
+  // The two times are taken one after the other, perhaps a second apart.
   EXPECT_EQ(days, 3650);
-  EXPECT_EQ(seconds, 0);
+  EXPECT_LE(seconds, 1);
   EXPECT_EQ(X509_get_signature_nid(certificate), NID_sha256WithRSAEncryption);
   EXPECT_EQ(EVP_PKEY_get_bits(selfSigned_->key.get()), 4096);
   EXPECT_EQ(X509_check_private_key(certificate, selfSigned_->key.get()), 1);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/obj_mac.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
@@ -88,6 +90,53 @@ TEST_F(X509StoreTest, AddUniqueAddsACertificateOnce) {
   X509Store::AddUnique(store_.get(), Member("registrar").get());
   EXPECT_TRUE(X509Store::Contains(store_.get(), registrar_.get()));
   EXPECT_EQ(sk_X509_OBJECT_num(X509_STORE_get0_objects(store_.get())), 2);
+}
+
+// A certificate with one common name of the string type, signed by the key.
+AutoX509 NameOnlyCertificate(const char* subject, const char* issuer, int type, EVP_PKEY* publicKey,
+                             EVP_PKEY* signer) {
+  AutoX509 certificate(X509_new());
+  const auto name = [type](const char* text) {
+    X509_NAME* made = X509_NAME_new();
+    X509_NAME_add_entry_by_NID(made, NID_commonName, type, reinterpret_cast<const unsigned char*>(text), -1, -1, 0);
+    return made;
+  };
+  X509_NAME* subjectName = name(subject);
+  X509_NAME* issuerName = name(issuer);
+  X509_set_subject_name(certificate.get(), subjectName);
+  X509_set_issuer_name(certificate.get(), issuerName);
+  X509_NAME_free(subjectName);
+  X509_NAME_free(issuerName);
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 7);
+  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -60);
+  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
+  X509_set_pubkey(certificate.get(), publicKey);
+  X509_sign(certificate.get(), signer, EVP_sha256());
+  return certificate;
+}
+
+// The leaf names its issuer with other case and spacing than the root's
+// subject. Issuers are found by the system's name comparison: such names are
+// the same in printable strings and differ in UTF-8 strings (which the
+// library alone would take as the same).
+TEST_F(X509StoreTest, IssuersAreFoundByTheSystemsNameComparison) {
+  const AutoEVPKey rootKey(EVP_EC_gen("P-256"));
+  const AutoEVPKey leafKey(EVP_EC_gen("P-256"));
+  for (const int type : {V_ASN1_PRINTABLESTRING, V_ASN1_UTF8STRING}) {
+    SCOPED_TRACE(type);
+    const AutoX509 root = NameOnlyCertificate("Spaced  Root", "Spaced  Root", type, rootKey.get(), rootKey.get());
+    const AutoX509 leaf = NameOnlyCertificate("Leaf", "spaced root", type, leafKey.get(), rootKey.get());
+    const AutoX509Store store = NewX509Store();
+    X509Store::AddCertificate(store.get(), root.get());
+    if (type == V_ASN1_PRINTABLESTRING) {
+      const AutoX509Stack chain = VerifyCertificateChain(store.get(), leaf.get(), nullptr, X509_PURPOSE_ANY);
+      ASSERT_EQ(chain.Count(), 2);
+      EXPECT_EQ(X509_cmp(chain.At(1).get(), root.get()), 0);
+    } else {
+      EXPECT_THROW(VerifyCertificateChain(store.get(), leaf.get(), nullptr, X509_PURPOSE_ANY),
+                   X509VerifyError<X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY>);
+    }
+  }
 }
 
 TEST(X509VerifyError, EachTableCodeHasItsClassAndOtherCodesTheGenericOne) {
