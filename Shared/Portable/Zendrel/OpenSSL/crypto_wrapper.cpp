@@ -258,11 +258,53 @@ const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVeri
   X(OPENSSL_sk_set_cmp_func)              \
   X(BIO_new_file)
 
+// PKCS#7 signing and signature checks.
+#define CRYPTO_WRAPPER_SIGNING_FUNCTIONS(X) \
+  X(PKCS7_new) \
+  X(PKCS7_free) \
+  X(PKCS7_dup) \
+  X(d2i_PKCS7_bio) \
+  X(i2d_PKCS7_bio) \
+  X(PKCS7_ctrl) \
+  X(PKCS7_set_type) \
+  X(PKCS7_content_new) \
+  X(PKCS7_add_signer) \
+  X(PKCS7_add_certificate) \
+  X(PKCS7_get_signer_info) \
+  X(PKCS7_signatureVerify) \
+  X(PKCS7_SIGNER_INFO_set) \
+  X(PKCS7_set_signed_attributes) \
+  X(PKCS7_SIGNER_INFO_get0_algs) \
+  X(EVP_MD_CTX_new) \
+  X(EVP_MD_CTX_free) \
+  X(EVP_DigestInit_ex) \
+  X(EVP_DigestUpdate) \
+  X(EVP_SignFinal) \
+  X(EVP_VerifyFinal) \
+  X(BIO_f_base64) \
+  X(X509_ALGOR_new) \
+  X(X509_ALGOR_set0) \
+  X(X509_ALGOR_get0) \
+  X(ASN1_put_object) \
+  X(ASN1_get_object) \
+  X(ASN1_object_size) \
+  X(i2d_ASN1_OCTET_STRING) \
+  X(d2i_ASN1_OCTET_STRING) \
+  X(X509_ATTRIBUTE_count) \
+  X(X509_ATTRIBUTE_get0_object) \
+  X(X509_ATTRIBUTE_get0_type) \
+  X(OBJ_nid2sn) \
+  X(OPENSSL_sk_delete) \
+  X(X509_STORE_set_verify_cb) \
+  X(X509_STORE_get_verify_cb) \
+  X(X509_STORE_CTX_get_current_cert)
+
 struct FunctionTable {
 #define CRYPTO_WRAPPER_SLOT(name) decltype(&::name) name = nullptr;
   CRYPTO_WRAPPER_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
   CRYPTO_WRAPPER_STORE_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
   CRYPTO_WRAPPER_CERTIFICATE_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
+  CRYPTO_WRAPPER_SIGNING_FUNCTIONS(CRYPTO_WRAPPER_SLOT)
 #undef CRYPTO_WRAPPER_SLOT
 };
 
@@ -391,6 +433,7 @@ void LoadCryptoLibrary(CryptoLibraryLoadResult& result, bool /*fips*/, const cha
   CRYPTO_WRAPPER_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
   CRYPTO_WRAPPER_STORE_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
   CRYPTO_WRAPPER_CERTIFICATE_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
+  CRYPTO_WRAPPER_SIGNING_FUNCTIONS(CRYPTO_WRAPPER_LOOKUP)
 #undef CRYPTO_WRAPPER_LOOKUP
   table = bound;
   // Objects of the system's own must be made known to the library just bound.
@@ -820,5 +863,93 @@ void X509_STORE_set_check_issued(x509_store_st* store, CheckIssuedCallback check
 }
 StackCompare OPENSSL_sk_set_cmp_func(stack_st* stack, StackCompare compare) {
   return Slot(table.OPENSSL_sk_set_cmp_func)(stack, compare);
+}
+}  // namespace Crypto
+
+namespace Crypto {
+pkcs7_st* PKCS7_new() { return Slot(table.PKCS7_new)(); }
+void PKCS7_free(pkcs7_st* p7) { Slot(table.PKCS7_free)(p7); }
+pkcs7_st* PKCS7_dup(const pkcs7_st* p7) { return Slot(table.PKCS7_dup)(p7); }
+pkcs7_st* d2i_PKCS7_bio(bio_st* bio, pkcs7_st** target) { return Slot(table.d2i_PKCS7_bio)(bio, target); }
+int i2d_PKCS7_bio(bio_st* bio, const pkcs7_st* p7) { return Slot(table.i2d_PKCS7_bio)(bio, p7); }
+long PKCS7_ctrl(pkcs7_st* p7, int command, long number, char* pointer) {
+  return Slot(table.PKCS7_ctrl)(p7, command, number, pointer);
+}
+int PKCS7_set_type(pkcs7_st* p7, int type) { return Slot(table.PKCS7_set_type)(p7, type); }
+int PKCS7_content_new(pkcs7_st* p7, int nid) { return Slot(table.PKCS7_content_new)(p7, nid); }
+int PKCS7_add_signer(pkcs7_st* p7, pkcs7_signer_info_st* signer) { return Slot(table.PKCS7_add_signer)(p7, signer); }
+int PKCS7_add_certificate(pkcs7_st* p7, x509_st* certificate) {
+  return Slot(table.PKCS7_add_certificate)(p7, certificate);
+}
+stack_st_PKCS7_SIGNER_INFO* PKCS7_get_signer_info(pkcs7_st* p7) { return Slot(table.PKCS7_get_signer_info)(p7); }
+int PKCS7_signatureVerify(bio_st* digests, pkcs7_st* p7, pkcs7_signer_info_st* signer, x509_st* certificate) {
+  return Slot(table.PKCS7_signatureVerify)(digests, p7, signer, certificate);
+}
+int PKCS7_SIGNER_INFO_set(pkcs7_signer_info_st* signer, x509_st* certificate, evp_pkey_st* key,
+                          const evp_md_st* digest) {
+  return Slot(table.PKCS7_SIGNER_INFO_set)(signer, certificate, key, digest);
+}
+int PKCS7_set_signed_attributes(pkcs7_signer_info_st* signer, stack_st_X509_ATTRIBUTE* attributes) {
+  return Slot(table.PKCS7_set_signed_attributes)(signer, attributes);
+}
+void PKCS7_SIGNER_INFO_get0_algs(pkcs7_signer_info_st* signer, evp_pkey_st** key, X509_algor_st** digest,
+                                 X509_algor_st** signature) {
+  Slot(table.PKCS7_SIGNER_INFO_get0_algs)(signer, key, digest, signature);
+}
+evp_md_ctx_st* EVP_MD_CTX_new() { return Slot(table.EVP_MD_CTX_new)(); }
+void EVP_MD_CTX_free(evp_md_ctx_st* context) { Slot(table.EVP_MD_CTX_free)(context); }
+int EVP_DigestInit_ex(evp_md_ctx_st* context, const evp_md_st* digest, engine_st* engine) {
+  return Slot(table.EVP_DigestInit_ex)(context, digest, engine);
+}
+int EVP_DigestUpdate(evp_md_ctx_st* context, const void* bytes, std::size_t length) {
+  return Slot(table.EVP_DigestUpdate)(context, bytes, length);
+}
+int EVP_SignFinal(evp_md_ctx_st* context, unsigned char* signature, unsigned int* length, evp_pkey_st* key) {
+  return Slot(table.EVP_SignFinal)(context, signature, length, key);
+}
+int EVP_VerifyFinal(evp_md_ctx_st* context, const unsigned char* signature, unsigned int length, evp_pkey_st* key) {
+  return Slot(table.EVP_VerifyFinal)(context, signature, length, key);
+}
+const bio_method_st* BIO_f_base64() { return Slot(table.BIO_f_base64)(); }
+X509_algor_st* X509_ALGOR_new() { return Slot(table.X509_ALGOR_new)(); }
+int X509_ALGOR_set0(X509_algor_st* algorithm, asn1_object_st* object, int parameterType, void* parameter) {
+  return Slot(table.X509_ALGOR_set0)(algorithm, object, parameterType, parameter);
+}
+void X509_ALGOR_get0(const asn1_object_st** object, int* parameterType, const void** parameter,
+                     const X509_algor_st* algorithm) {
+  Slot(table.X509_ALGOR_get0)(object, parameterType, parameter, algorithm);
+}
+void ASN1_put_object(unsigned char** output, int constructed, int length, int tag, int tagClass) {
+  Slot(table.ASN1_put_object)(output, constructed, length, tag, tagClass);
+}
+int ASN1_get_object(const unsigned char** input, long* length, int* tag, int* tagClass, long maximum) {
+  return Slot(table.ASN1_get_object)(input, length, tag, tagClass, maximum);
+}
+int ASN1_object_size(int constructed, int length, int tag) {
+  return Slot(table.ASN1_object_size)(constructed, length, tag);
+}
+int i2d_ASN1_OCTET_STRING(const asn1_string_st* string, unsigned char** output) {
+  return Slot(table.i2d_ASN1_OCTET_STRING)(string, output);
+}
+asn1_string_st* d2i_ASN1_OCTET_STRING(asn1_string_st** target, const unsigned char** input, long length) {
+  return Slot(table.d2i_ASN1_OCTET_STRING)(target, input, length);
+}
+int X509_ATTRIBUTE_count(const x509_attributes_st* attribute) { return Slot(table.X509_ATTRIBUTE_count)(attribute); }
+asn1_object_st* X509_ATTRIBUTE_get0_object(x509_attributes_st* attribute) {
+  return Slot(table.X509_ATTRIBUTE_get0_object)(attribute);
+}
+asn1_type_st* X509_ATTRIBUTE_get0_type(x509_attributes_st* attribute, int index) {
+  return Slot(table.X509_ATTRIBUTE_get0_type)(attribute, index);
+}
+const char* OBJ_nid2sn(int nid) { return Slot(table.OBJ_nid2sn)(nid); }
+void* OPENSSL_sk_delete(stack_st* stack, int index) { return Slot(table.OPENSSL_sk_delete)(stack, index); }
+void X509_STORE_set_verify_cb(x509_store_st* store, VerifyCallback callback) {
+  Slot(table.X509_STORE_set_verify_cb)(store, callback);
+}
+VerifyCallback X509_STORE_get_verify_cb(const x509_store_st* store) {
+  return Slot(table.X509_STORE_get_verify_cb)(store);
+}
+x509_st* X509_STORE_CTX_get_current_cert(const x509_store_ctx_st* context) {
+  return Slot(table.X509_STORE_CTX_get_current_cert)(context);
 }
 }  // namespace Crypto

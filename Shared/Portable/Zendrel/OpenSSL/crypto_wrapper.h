@@ -322,6 +322,60 @@ const unsigned char* ASN1_STRING_get0_data(const asn1_string_st* text);
 int ASN1_STRING_length(const asn1_string_st* text);
 }  // namespace Crypto
 
+struct pkcs7_st;
+struct evp_md_ctx_st;
+struct stack_st_PKCS7_SIGNER_INFO;
+struct stack_st_X509_ATTRIBUTE;
+
+// PKCS#7 signed data, raw signatures, DER headers, algorithm identifiers and
+// the verification callback of stores: signing and signature checks.
+namespace Crypto {
+pkcs7_st* PKCS7_new();
+void PKCS7_free(pkcs7_st* p7);
+pkcs7_st* PKCS7_dup(const pkcs7_st* p7);
+pkcs7_st* d2i_PKCS7_bio(bio_st* bio, pkcs7_st** target);
+int i2d_PKCS7_bio(bio_st* bio, const pkcs7_st* p7);
+long PKCS7_ctrl(pkcs7_st* p7, int command, long number, char* pointer);
+int PKCS7_set_type(pkcs7_st* p7, int type);
+int PKCS7_content_new(pkcs7_st* p7, int nid);
+int PKCS7_add_signer(pkcs7_st* p7, pkcs7_signer_info_st* signer);
+int PKCS7_add_certificate(pkcs7_st* p7, x509_st* certificate);
+stack_st_PKCS7_SIGNER_INFO* PKCS7_get_signer_info(pkcs7_st* p7);
+int PKCS7_signatureVerify(bio_st* digests, pkcs7_st* p7, pkcs7_signer_info_st* signer, x509_st* certificate);
+int PKCS7_SIGNER_INFO_set(pkcs7_signer_info_st* signer, x509_st* certificate, evp_pkey_st* key,
+                          const evp_md_st* digest);
+int PKCS7_set_signed_attributes(pkcs7_signer_info_st* signer, stack_st_X509_ATTRIBUTE* attributes);
+void PKCS7_SIGNER_INFO_get0_algs(pkcs7_signer_info_st* signer, evp_pkey_st** key, X509_algor_st** digest,
+                                 X509_algor_st** signature);
+
+evp_md_ctx_st* EVP_MD_CTX_new();
+void EVP_MD_CTX_free(evp_md_ctx_st* context);
+int EVP_DigestInit_ex(evp_md_ctx_st* context, const evp_md_st* digest, engine_st* engine);
+int EVP_DigestUpdate(evp_md_ctx_st* context, const void* bytes, std::size_t length);
+int EVP_SignFinal(evp_md_ctx_st* context, unsigned char* signature, unsigned int* length, evp_pkey_st* key);
+int EVP_VerifyFinal(evp_md_ctx_st* context, const unsigned char* signature, unsigned int length, evp_pkey_st* key);
+const bio_method_st* BIO_f_base64();
+
+X509_algor_st* X509_ALGOR_new();
+int X509_ALGOR_set0(X509_algor_st* algorithm, asn1_object_st* object, int parameterType, void* parameter);
+void X509_ALGOR_get0(const asn1_object_st** object, int* parameterType, const void** parameter,
+                     const X509_algor_st* algorithm);
+void ASN1_put_object(unsigned char** output, int constructed, int length, int tag, int tagClass);
+int ASN1_get_object(const unsigned char** input, long* length, int* tag, int* tagClass, long maximum);
+int ASN1_object_size(int constructed, int length, int tag);
+int i2d_ASN1_OCTET_STRING(const asn1_string_st* string, unsigned char** output);
+asn1_string_st* d2i_ASN1_OCTET_STRING(asn1_string_st** target, const unsigned char** input, long length);
+int X509_ATTRIBUTE_count(const x509_attributes_st* attribute);
+asn1_object_st* X509_ATTRIBUTE_get0_object(x509_attributes_st* attribute);
+asn1_type_st* X509_ATTRIBUTE_get0_type(x509_attributes_st* attribute, int index);
+const char* OBJ_nid2sn(int nid);
+void* OPENSSL_sk_delete(stack_st* stack, int index);
+
+void X509_STORE_set_verify_cb(x509_store_st* store, VerifyCallback callback);
+VerifyCallback X509_STORE_get_verify_cb(const x509_store_st* store);
+x509_st* X509_STORE_CTX_get_current_cert(const x509_store_ctx_st* context);
+}  // namespace Crypto
+
 // What one bind did. Status: 0 bound; 1 the library did not load; 2 a
 // function is missing from it.
 struct CryptoLibraryLoadResult {
