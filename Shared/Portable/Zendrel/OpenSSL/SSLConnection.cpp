@@ -160,3 +160,14 @@ std::size_t SSLConnection::Write(ConstData& range) {
   range.begin += count;
   return count;
 }
+
+void SSLConnection::Shutdown() noexcept {
+  if (ssl_ == nullptr) return;
+  ssl_st* const ssl = ssl_.get();
+  try {
+    int systemError = 0;
+    CallLibrary([ssl] { return SSL_shutdown(ssl); }, systemError);
+    Crypto::ERR_clear_error();
+  } catch (...) {
+  }
+}

@@ -40,6 +40,10 @@ public:
   // SSL_write_Failed, SocketClosedError or SocketError.
   std::size_t Write(ConstData& range);
 
+  // Sends the close_notify alert, without waiting for the peer's; nothing
+  // before Create. Failures are dropped: the connection is ending anyway.
+  void Shutdown() noexcept;
+
   // The library's connection object, or null before Create.
   ssl_st* Get() const noexcept { return ssl_.get(); }
 
