@@ -1,6 +1,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/TLSServerContext.h"
 
 #include "Shared/Portable/Files/FileLocation.h"
+#include "Shared/Portable/Pipeline/StringReceiver.h"
 #include "Shared/Portable/Zendrel/OpenSSL/CertificateAndKeyPEM.h"
 #include "Shared/Portable/Zendrel/OpenSSL/CertificateFiles.h"
 #include "Shared/Portable/Zendrel/OpenSSL/CipherListSetting.h"
@@ -23,9 +24,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -223,6 +226,33 @@ TEST_F(TLSServerContextTest, ContextFromFilesRefusesAKeyOfAnotherCertificateOrMi
   EXPECT_THROW(MakeTLSServerContextFromFiles(File("site.der"), File("missing.key"), DefaultCipherList(), false),
                OpenSSLError);
   ERR_clear_error();
+}
+
+TEST_F(TLSServerContextTest, PairIsWrittenAsTwoSizedPEMTexts) {
+  const CertificateAndKey pair = ReadCertificateAndKeyPEMFile(File("key-then-certificate.pem"));
+  std::string written;
+  StringReceiver receiver(written);
+  WriteCertificateAndKey(receiver, pair);
+
+  // Each text: its length as 4 bytes, least significant first, then the text.
+  std::vector<std::string> texts;
+  for (std::size_t at = 0; at < written.size();) {
+    ASSERT_LE(at + 4, written.size());
+    std::uint32_t length = 0;
+    for (int index = 3; index >= 0; --index)
+      length = (length << 8) | static_cast<unsigned char>(written[at + static_cast<std::size_t>(index)]);
+    at += 4;
+    ASSERT_LE(at + length, written.size());
+    texts.push_back(written.substr(at, length));
+    at += length;
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], TestPKI::ReadFile(TestPKI::CertificatePath("site")));
+  EXPECT_EQ(texts[1].rfind("-----BEGIN PRIVATE KEY-----\n", 0), 0u) << texts[1];
+  WriteTestFile(directory_.Join("written.pem"), texts[1] + texts[0]);
+  const CertificateAndKey back = ReadCertificateAndKeyPEMFile(File("written.pem"));
+  EXPECT_EQ(X509_cmp(back.certificate.get(), site_.get()), 0);
+  EXPECT_EQ(EVP_PKEY_eq(back.key.get(), pair.key.get()), 1);
 }
 
 TEST_F(TLSServerContextTest, CertificateAndKeyFileHoldsTheKeyFirst) {
