@@ -1,7 +1,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/SSLConnection.h"
 
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
-#include "Shared/Portable/Net/SocketError.h"
+#include "Shared/Portable/Net/SocketCalls.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -90,7 +89,7 @@ int CheckResult(ssl_st* ssl, int result, int systemError) {
     case SSL_ERROR_SYSCALL:
       if (Crypto::ERR_peek_error() != 0) break;
       if (systemError == 0) throw SocketClosedError();
-      throw SocketError(static_cast<std::uint32_t>(systemError));
+      ThrowSocketError(systemError);
     case SSL_ERROR_SSL:
       if (!IsUnexpectedEOF(Crypto::ERR_peek_error())) break;
       // The reason is answered by the class; it must not linger in the queue.

@@ -29,15 +29,16 @@ public:
 
   // Runs the server handshake as far as the socket allows: 0 when it is
   // done, 2 when it waits to read, 3 when it waits to write. Raises
-  // SSL_accept_Failed, SocketClosedError or SocketError.
+  // SSL_accept_Failed, SocketClosedError, or for a failed socket call the
+  // class ThrowSocketError gives its errno.
   int Accept();
   // Decrypts into the range and advances its start past the bytes read;
   // returns their count, 0 when nothing could be read yet. Raises
-  // SSL_read_Failed, SocketClosedError or SocketError.
+  // SSL_read_Failed, SocketClosedError or the socket call's failure.
   std::size_t Read(MutableData& range);
   // Encrypts from the range and advances its start past the bytes taken;
   // returns their count, 0 when nothing could be sent yet. Raises
-  // SSL_write_Failed, SocketClosedError or SocketError.
+  // SSL_write_Failed, SocketClosedError or the socket call's failure.
   std::size_t Write(ConstData& range);
 
   // Sends the close_notify alert, without waiting for the peer's; nothing
