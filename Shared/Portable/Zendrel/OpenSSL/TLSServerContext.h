@@ -41,7 +41,8 @@ void SetContextCipherList(SSL_CTX* context, UTF8Ref cipherList);
 // The protocol options and a new random session identifier context.
 void ConfigureTLSContext(SSL_CTX* context, bool tls12Only);
 
-// The names of the ciphers a connection from the context offers (up to
-// TLS 1.2; the TLS 1.3 suites are listed first), in preference order. The
-// texts belong to the library. Empty for a null context.
+// The names of the ciphers a connection from the context offers, in
+// preference order: the TLS 1.3 suites first, then those the cipher list
+// enables for TLS 1.2. The texts belong to the library. Empty for a null
+// context.
 std::vector<std::string_view> EnabledCipherNames(SSL_CTX* context);
