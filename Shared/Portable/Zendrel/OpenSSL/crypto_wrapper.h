@@ -376,6 +376,67 @@ VerifyCallback X509_STORE_get_verify_cb(const x509_store_st* store);
 x509_st* X509_STORE_CTX_get_current_cert(const x509_store_ctx_st* context);
 }  // namespace Crypto
 
+struct x509_revoked_st;
+struct stack_st_X509_REVOKED;
+struct AUTHORITY_KEYID_st;
+
+// PKCS#7 enveloped data, symmetric ciphers and revocation lists: encryption
+// of reports and the revocation store.
+namespace Crypto {
+int PKCS7_set_cipher(pkcs7_st* p7, const evp_cipher_st* cipher);
+pkcs7_recip_info_st* PKCS7_add_recipient(pkcs7_st* p7, x509_st* certificate);
+bio_st* PKCS7_dataInit(pkcs7_st* p7, bio_st* bio);
+bio_st* PKCS7_dataDecode(pkcs7_st* p7, evp_pkey_st* key, bio_st* input, x509_st* certificate);
+const evp_cipher_st* EVP_aes_256_cbc();
+int EVP_CIPHER_get_key_length(const evp_cipher_st* cipher);
+int EVP_CIPHER_get_iv_length(const evp_cipher_st* cipher);
+const bio_method_st* BIO_f_cipher();
+int BIO_set_cipher(bio_st* bio, const evp_cipher_st* cipher, const unsigned char* key, const unsigned char* iv,
+                   int encrypt);
+
+X509_crl_st* X509_CRL_new();
+X509_crl_st* X509_CRL_dup(const X509_crl_st* list);
+X509_crl_st* d2i_X509_CRL(X509_crl_st** target, const unsigned char** input, long length);
+int i2d_X509_CRL(const X509_crl_st* list, unsigned char** output);
+int i2d_re_X509_CRL_tbs(X509_crl_st* list, unsigned char** output);
+int X509_CRL_set_issuer_name(X509_crl_st* list, const X509_name_st* name);
+int X509_CRL_set1_lastUpdate(X509_crl_st* list, const asn1_string_st* time);
+int X509_CRL_sign(X509_crl_st* list, evp_pkey_st* key, const evp_md_st* digest);
+int X509_CRL_verify(X509_crl_st* list, evp_pkey_st* key);
+const asn1_string_st* X509_CRL_get0_lastUpdate(const X509_crl_st* list);
+X509_name_st* X509_CRL_get_issuer(const X509_crl_st* list);
+stack_st_X509_REVOKED* X509_CRL_get_REVOKED(X509_crl_st* list);
+int X509_CRL_add0_revoked(X509_crl_st* list, x509_revoked_st* entry);
+int X509_CRL_add_ext(X509_crl_st* list, X509_extension_st* extension, int location);
+int X509_CRL_get_ext_count(const X509_crl_st* list);
+X509_extension_st* X509_CRL_get_ext(const X509_crl_st* list, int location);
+X509_extension_st* X509_CRL_delete_ext(X509_crl_st* list, int location);
+void* X509_CRL_get_ext_d2i(const X509_crl_st* list, int nid, int* critical, int* index);
+int X509_CRL_get_ext_by_NID(const X509_crl_st* list, int nid, int lastPosition);
+x509_revoked_st* X509_REVOKED_new();
+void X509_REVOKED_free(x509_revoked_st* entry);
+int X509_REVOKED_set_serialNumber(x509_revoked_st* entry, asn1_string_st* serial);
+int X509_REVOKED_set_revocationDate(x509_revoked_st* entry, asn1_string_st* time);
+const asn1_string_st* X509_REVOKED_get0_serialNumber(const x509_revoked_st* entry);
+int X509_REVOKED_get_ext_count(const x509_revoked_st* entry);
+X509_extension_st* X509_REVOKED_get_ext(const x509_revoked_st* entry, int location);
+asn1_object_st* X509_EXTENSION_get_object(X509_extension_st* extension);
+asn1_string_st* X509_EXTENSION_get_data(X509_extension_st* extension);
+X509_extension_st* X509_EXTENSION_create_by_NID(X509_extension_st** target, int nid, int critical,
+                                                asn1_string_st* data);
+AUTHORITY_KEYID_st* AUTHORITY_KEYID_new();
+void AUTHORITY_KEYID_free(AUTHORITY_KEYID_st* keyId);
+const asn1_string_st* X509_get0_authority_key_id(x509_st* certificate);
+int X509_cmp_current_time(const asn1_string_st* time);
+const ASN1_ITEM_st* X509_REVOKED_it();
+const ASN1_ITEM_st* X509_EXTENSION_it();
+const ASN1_ITEM_st* X509_NAME_it();
+const ASN1_ITEM_st* X509_ALGOR_it();
+const ASN1_ITEM_st* ASN1_TIME_it();
+const ASN1_ITEM_st* ASN1_INTEGER_it();
+void ASN1_item_free(ASN1_VALUE_st* value, const ASN1_ITEM_st* item);
+}  // namespace Crypto
+
 // What one bind did. Status: 0 bound; 1 the library did not load; 2 a
 // function is missing from it.
 struct CryptoLibraryLoadResult {
