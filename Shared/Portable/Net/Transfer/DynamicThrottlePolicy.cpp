@@ -1,0 +1,151 @@
+#include "Shared/Portable/Net/Transfer/DynamicThrottlePolicy.h"
+
+#include "Shared/Portable/Net/Transfer/ThrottleRates.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t SendLogLength = 1024;
+constexpr std::uint64_t InitialCapacity = 1'073'741'824;
+// The least useful TCP segment: capacity is never estimated below it.
+constexpr std::uint64_t MinimumSegment = 552;
+
+double LeastMaxRate() noexcept { return RateOf(1024, 1'000'000) / 10; }
+
+}  // namespace
+
+DynamicThrottlePolicy::DynamicThrottlePolicy(Clock clock)
+    : clock_(clock), maxRate_(RateOf(std::numeric_limits<std::uint64_t>::max(), 1'000'000)) {}
+
+void DynamicThrottlePolicy::SetMaxRate(double rate) noexcept { maxRate_ = std::max(rate, LeastMaxRate()); }
+
+void DynamicThrottlePolicy::SetBandwidthShare(double fraction) noexcept {
+  share_ = std::clamp(fraction, 0.001, 1.0);
+}
+
+void DynamicThrottlePolicy::StartSending() {
+  sendLog_.clear();
+  delays_.Reset();
+  lastSend_ = 0;
+  startTime_ = clock_();
+  bandwidth_ = RateOf(1024, 1'000'000);
+  capacity_ = InitialCapacity;
+  pendingLateness_ = {};
+  largestWrite_ = 0;
+  totalSent_ = 0;
+}
+
+void DynamicThrottlePolicy::StartArrivals() {
+  currentLateness_ = {};
+  largestReport_ = 0;
+  acknowledged_ = 0;
+  lastMatchedWrite_ = 0;
+  lastArrival_ = 0;
+}
+
+double DynamicThrottlePolicy::PricingRate() const noexcept {
+  if (acknowledged_ == 0) return maxRate_;
+  return std::min(bandwidth_ * share_, maxRate_);
+}
+
+std::uint64_t DynamicThrottlePolicy::InTransitAllowance() const noexcept {
+  const double allowance = static_cast<double>(largestReport_ + capacity_) * share_;
+  return BytesIn(allowance, 1);
+}
+
+TimeDebt DynamicThrottlePolicy::Penalty(std::int64_t now, std::uint64_t sent, std::uint64_t offered) {
+  const std::int64_t elapsed = now - startTime_;
+  if (sendLog_.size() == SendLogLength) sendLog_.pop_front();
+  sendLog_.push_back({totalSent_, sent, elapsed});
+  totalSent_ += sent;
+  largestWrite_ = std::max(largestWrite_, sent);
+
+  TimeDebt result = pendingLateness_;
+  pendingLateness_ = {};
+  if (lastSend_ > lastArrival_ + 4 * delays_.Latency()) result += StallingPenalty();
+  lastSend_ = elapsed;
+
+  const double rate = PricingRate();
+  result += TimeDebt{TimeFor(sent, rate), 0};
+  result += NotSendingPenalty(sent, offered > sent ? offered - sent : 0);
+  result += FullnessPenalty(totalSent_ - acknowledged_ - sent);
+  return result;
+}
+
+TimeDebt DynamicThrottlePolicy::NotSendingPenalty(std::uint64_t sent, std::uint64_t unsent) const noexcept {
+  if (unsent == 0 || sent == largestWrite_) return {};
+  const double rate = PricingRate();
+  const std::int64_t largest = TimeFor(largestWrite_, rate);
+  TimeDebt debt{largest, TimeFor(std::min(largestWrite_ - sent, unsent), rate)};
+  // The socket took less than half of a short offer: a sign of a full path.
+  if (unsent >= sent && sent + unsent <= largestWrite_) {
+    const std::int64_t extra = largest > std::numeric_limits<std::int64_t>::max() / 100
+                                   ? std::numeric_limits<std::int64_t>::max()
+                                   : 100 * largest;
+    debt += TimeDebt{0, extra};
+  }
+  return debt;
+}
+
+TimeDebt DynamicThrottlePolicy::FullnessPenalty(std::uint64_t inTransit) const noexcept {
+  const std::uint64_t allowance = InTransitAllowance();
+  if (acknowledged_ == 0 || inTransit <= allowance) return {};
+  const std::int64_t half = TimeFor(inTransit - allowance, bandwidth_) / 2;
+  return {half, half};
+}
+
+TimeDebt DynamicThrottlePolicy::StallingPenalty() const noexcept {
+  const std::uint64_t inTransit = totalSent_ - acknowledged_;
+  const std::uint64_t allowance = InTransitAllowance();
+  if (acknowledged_ == 0 || inTransit <= allowance) return {};
+  return {TimeFor(inTransit - allowance, bandwidth_) / 2, 0};
+}
+
+TimeDebt DynamicThrottlePolicy::LatenessPenalty(std::uint64_t position, std::int64_t late) const noexcept {
+  if (acknowledged_ == 0) return {};
+  const std::int64_t d = std::max<std::int64_t>(TimeFor(position, bandwidth_), 1);
+  const std::int64_t q = std::min<std::int64_t>((2 * late) / d - 1, 10);
+  if (q <= 0) return {};
+  const double factor = static_cast<double>(q) / share_;
+  const double decaying = factor * factor * static_cast<double>(d);
+  constexpr double longest = 9223372036854775807.0;
+  return {0, decaying >= longest ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(decaying)};
+}
+
+void DynamicThrottlePolicy::Arrival(std::uint64_t before, std::uint64_t count, std::uint64_t stamp) {
+  const std::int64_t elapsed = clock_() - startTime_;
+  acknowledged_ = before + count;
+  lastArrival_ = elapsed;
+  if (count == 0) return;
+  largestReport_ = std::max(largestReport_, count);
+
+  // The write the report falls in; reports that span two writes, or reach
+  // bytes no longer (or not yet) logged, only move the acknowledged count.
+  const SendRecord* record = nullptr;
+  if (!sendLog_.empty() && before < sendLog_.back().before + sendLog_.back().bytes) {
+    while (sendLog_.front().before + sendLog_.front().bytes <= before) sendLog_.pop_front();
+    const SendRecord& front = sendLog_.front();
+    if (front.before <= before && front.before + front.bytes >= before + count) record = &front;
+  }
+  if (record == nullptr) return;
+
+  const std::uint64_t position = acknowledged_ - record->before;
+  const std::int64_t arrival = static_cast<std::int64_t>(stamp);
+  const std::int64_t late = delays_.Forward(position, {record->elapsed, arrival});
+  const std::int64_t back = delays_.Back({arrival, elapsed});
+
+  const std::int64_t duration = elapsed - record->elapsed - back - late;
+  const double sample = duration < 0 ? 0.0 : RateOf(position, duration);
+  if (sample > bandwidth_) bandwidth_ = sample;
+
+  const std::uint64_t reference = delays_.ReferencePosition();
+  capacity_ = std::max(BytesIn(bandwidth_, delays_.Latency()), reference + MinimumSegment) - reference;
+
+  if (record->before != lastMatchedWrite_) {
+    pendingLateness_ += currentLateness_;
+    lastMatchedWrite_ = record->before;
+  }
+  currentLateness_ = LatenessPenalty(position, late);
+}
