@@ -39,7 +39,13 @@ TEST_F(X509AttributesTest, SignedAttributesEncodeAsOneDERSet) {
   for (int i = 0; i < 32; ++i) digestBytes[i] = static_cast<std::uint8_t>(0xA0 + i);
   const OpenSSLHashValue digest(ConstData(digestBytes, sizeof digestBytes), NID_sha256);
   AutoX509AttributeStack attributes = MakeSignedAttributes(digest, NID_pkcs7_data, ASN1TimeFromNow(0));
-  EXPECT_EQ(Crypto::OPENSSL_sk_num(reinterpret_cast<stack_st*>(attributes.get())), 3);
+  const auto* stack = reinterpret_cast<stack_st*>(attributes.get());
+  ASSERT_EQ(Crypto::OPENSSL_sk_num(stack), 3);
+  const int order[] = {NID_pkcs9_contentType, NID_pkcs9_signingTime, NID_pkcs9_messageDigest};
+  for (int i = 0; i < 3; ++i) {
+    auto* attribute = static_cast<X509_ATTRIBUTE*>(Crypto::OPENSSL_sk_value(stack, i));
+    EXPECT_EQ(Crypto::OBJ_obj2nid(Crypto::X509_ATTRIBUTE_get0_object(attribute)), order[i]) << i;
+  }
 
   const std::vector<std::uint8_t> der = Encoded(attributes.get());
   ASSERT_GT(der.size(), 2U);
