@@ -1,6 +1,7 @@
 #include "tests/Support/PostgresTestServer.h"
 
 #include "Shared/Database/ODBCStatement.h"
+#include "tests/Support/RecordingConnection.h"
 #include "tests/Support/TestProcesses.h"
 
 #include <fcntl.h>
@@ -273,11 +274,11 @@ void PostgresTestEnvironment::SetUp() {
   std::ofstream(configurationDirectory / "odbcinst.ini")
       << "[PostgreSQL Unicode]\nDescription=PostgreSQL ODBC driver (Unicode version)\nDriver=" << DriverLibrary
       << "\n\n"
-      << extraDrivers_;
+      << RecordingConnection::DriverSections() << extraDrivers_;
   std::ofstream(configurationDirectory / "odbc.ini")
       << "[" << DataSourceName << "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort="
       << PostgresTestServer::ChosenPort() << "\nDatabase=postgres\n\n"
-      << extraDataSources_;
+      << RecordingConnection::DataSourceSections() << extraDataSources_;
   ::setenv("ODBCSYSINI", configurationDirectory.c_str(), 1);
   ::setenv("ODBCINI", (configurationDirectory / "odbc.ini").c_str(), 1);
 }

@@ -79,8 +79,9 @@ private:
 
 // Points ODBCSYSINI and ODBCINI at a private folder with psqlODBC's Unicode
 // driver and the data source "HestralTestPostgres" (the server of this
-// program), plus any data sources and drivers the program adds; stops the
-// server at the end of the program.
+// program), the recording driver's sources (RecordingConnection.h), and any
+// data sources and drivers the program adds; stops the server at the end of
+// the program.
 class PostgresTestEnvironment : public ::testing::Environment {
 public:
   static constexpr const char* DataSourceName = "HestralTestPostgres";

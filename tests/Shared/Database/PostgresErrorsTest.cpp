@@ -67,12 +67,14 @@ TEST_F(PostgresErrorsTest, Deadlock) {
   Run(*second, "UPDATE locks SET n = 2 WHERE id = 2");
   // Each now waits for the row the other holds; the server ends one of them.
   std::exception_ptr firstFailure;
+  // Whichever ends its transaction at once, so that the other can go on.
   std::thread waiter([&] {
     try {
       Run(*first, "UPDATE locks SET n = 1 WHERE id = 2");
     } catch (...) {
       firstFailure = std::current_exception();
     }
+    firstTransaction.Rollback();
   });
   std::exception_ptr secondFailure;
   try {
@@ -80,9 +82,8 @@ TEST_F(PostgresErrorsTest, Deadlock) {
   } catch (...) {
     secondFailure = std::current_exception();
   }
-  secondTransaction.Rollback();  // lets the first go on
+  secondTransaction.Rollback();
   waiter.join();
-  firstTransaction.Rollback();
   ASSERT_TRUE((firstFailure == nullptr) != (secondFailure == nullptr));
   try {
     std::rethrow_exception(firstFailure ? firstFailure : secondFailure);
