@@ -48,7 +48,7 @@ AutoX509Stack::AutoX509Stack(const X509Stack* first, const X509Stack* second) : 
   PushAll(second);
 }
 
-AutoX509Stack AutoX509Stack::Adopt(X509Stack* stack) noexcept { return AutoX509Stack(stack); }
+AutoX509Stack AutoX509Stack::Adopt(X509Stack* stack) noexcept { return AutoX509Stack(stack, Adopting{}); }
 
 AutoX509Stack::AutoX509Stack(AutoX509Stack&& other) noexcept : stack_(std::exchange(other.stack_, nullptr)) {}
 

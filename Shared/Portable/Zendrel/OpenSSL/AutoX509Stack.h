@@ -57,7 +57,8 @@ public:
   AutoX509 At(int index) const;
 
 private:
-  explicit AutoX509Stack(X509Stack* stack) noexcept : stack_(stack) {}
+  struct Adopting {};
+  AutoX509Stack(X509Stack* stack, Adopting) noexcept : stack_(stack) {}
 
   X509Stack* stack_;
 };

@@ -131,16 +131,21 @@ EquivalentCertificatePairs EquivalentCertificatePairs::FromFile(const FileLocati
 }
 
 const EquivalentCertificatePairs& EquivalentCertificatePairs::Process() {
-  static const EquivalentCertificatePairs pairs = [] {
-    const ConfigurationString file(ConfigurationScope::CompanyKey, "Hestral Server", "Certificates",
-                                   "EquivalentCertificatePairsFile", kDefaultPairsFile);
+  // Name comparisons run inside the library's callbacks: nothing may escape.
+  static const EquivalentCertificatePairs pairs = []() noexcept {
     try {
+      const ConfigurationString file(ConfigurationScope::CompanyKey, "Hestral Server", "Certificates",
+                                     "EquivalentCertificatePairsFile", kDefaultPairsFile);
       return FromFile(FileLocation(file.Value()));
     } catch (const std::exception& failure) {
-      if (IsLogCategoryEnabled("critical"))
-        LogLine("critical") << "Equivalent certificate pairs not used: " << failure.what();
-      return EquivalentCertificatePairs();
+      try {
+        if (IsLogCategoryEnabled("critical"))
+          LogLine("critical") << "Equivalent certificate pairs not used: " << failure.what();
+      } catch (...) {
+      }
+    } catch (...) {
     }
+    return EquivalentCertificatePairs();
   }();
   return pairs;
 }
@@ -213,7 +218,7 @@ int CompareX509Names(const X509_NAME* a, const X509_NAME* b) {
   return CompareX509Names(a, b, EquivalentCertificatePairs::Process());
 }
 
-int X509ObjectCompare(const X509_OBJECT* const* a, const X509_OBJECT* const* b) {
+int X509ObjectCompare(const X509_OBJECT* const* a, const X509_OBJECT* const* b) noexcept {
   const int aKind = KindOf(*a);
   const int bKind = KindOf(*b);
   if (aKind != bKind) return aKind - bKind;

@@ -56,7 +56,7 @@ int CompareX509Names(const X509_NAME* a, const X509_NAME* b, const EquivalentCer
 
 // The order of a certificate store's objects: by kind, certificates by
 // CompareX509Names of their subjects, CRLs by issuer name.
-int X509ObjectCompare(const X509_OBJECT* const* a, const X509_OBJECT* const* b);
+int X509ObjectCompare(const X509_OBJECT* const* a, const X509_OBJECT* const* b) noexcept;
 
 // The issuer check of the system's stores: 1 when the issuer issued the
 // certificate, names compared with CompareX509Names.
