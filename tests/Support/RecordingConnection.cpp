@@ -22,16 +22,17 @@ void* DriverSymbol(const char* name) {
 
 }  // namespace
 
-RecordingConnection::RecordingConnection(DatabaseKind kind) {
+DatabaseConnectionParameters RecordingConnection::Parameters(DatabaseKind kind) {
   switch (kind) {
     case DatabaseKind::SQLServer:
-      connection_ = DatabaseConnection::Create(DatabaseConnectionParameters(std::string_view(SQLServerDataSource), "", "", "", ""));
-      break;
-    case DatabaseKind::Relda:
-      connection_ = DatabaseConnection::Create(DatabaseConnectionParameters(std::string_view(ReldaDataSource), "", "", "", ""));
-      break;
-    case DatabaseKind::PostgreSQL: throw std::invalid_argument("PostgreSQL runs for real: use the test server");
+      return DatabaseConnectionParameters(std::string_view(SQLServerDataSource), "", "", "", "");
+    case DatabaseKind::Relda: return DatabaseConnectionParameters(std::string_view(ReldaDataSource), "", "", "", "");
+    case DatabaseKind::PostgreSQL: break;
   }
+  throw std::invalid_argument("PostgreSQL runs for real: use the test server");
+}
+
+RecordingConnection::RecordingConnection(DatabaseKind kind) : connection_(DatabaseConnection::Create(Parameters(kind))) {
   if (connection_->GetDatabaseKind() != kind) throw std::runtime_error("the recording data sources are not set up");
   TakeStatements();
 }
@@ -43,7 +44,7 @@ std::vector<std::string> RecordingConnection::TakeStatements() {
   return statements;
 }
 
-void RecordingConnection::FailNextStatement(const std::string& sqlState, int nativeError, const std::string& message) {
+void RecordingConnection::FailNext(const std::string& sqlState, int nativeError, const std::string& message) {
   using FailNext = void (*)(const char*, int, const char*);
   reinterpret_cast<FailNext>(DriverSymbol("HestralRecordingDriverFailNext"))(sqlState.c_str(), nativeError,
                                                                              message.c_str());

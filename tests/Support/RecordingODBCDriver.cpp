@@ -1,6 +1,6 @@
 // An ODBC driver that runs nothing: it records the text of every statement
 // executed or prepared through it, answers with no rows, and fails the next
-// statement with a diagnostic record when a test asks. The driver manager
+// statement or connect with a diagnostic record when a test asks. The driver manager
 // loads it like any driver, so query code for servers that cannot run here
 // goes through the same calls as against a real one. Tests reach the record
 // through RecordingConnection.
@@ -105,7 +105,8 @@ __attribute__((visibility("default"))) std::size_t HestralRecordingDriverTake(st
   return out->size();
 }
 
-// The test side: the next statement executed fails with this record.
+// The test side: the next statement executed, or the next connect, fails
+// with this record.
 __attribute__((visibility("default"))) void HestralRecordingDriverFailNext(const char* state, int native,
                                                                            const char* message) {
   std::lock_guard lock(recordLock);
@@ -138,8 +139,20 @@ SQLRETURN SQL_API SQLGetConnectAttrW(SQLHDBC h, SQLINTEGER a, SQLPOINTER v, SQLI
   return SQLGetConnectAttr(h, a, v, l, o);
 }
 
-SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC, SQLHWND, SQLWCHAR* in, SQLSMALLINT inLength, SQLWCHAR* out,
+// A pending failure fails the connect too (the connection string, which may
+// hold a password, is not recorded).
+SQLRETURN SQL_API SQLDriverConnectW(SQLHDBC connection, SQLHWND, SQLWCHAR* in, SQLSMALLINT inLength, SQLWCHAR* out,
                                     SQLSMALLINT outCapacity, SQLSMALLINT* outLength, SQLUSMALLINT) {
+  auto* handle = static_cast<Handle*>(connection);
+  handle->diagnostics.clear();
+  {
+    std::lock_guard lock(recordLock);
+    if (!pendingFailures.empty()) {
+      handle->diagnostics.push_back(pendingFailures.front());
+      pendingFailures.erase(pendingFailures.begin());
+      return SQL_ERROR;
+    }
+  }
   return CopyOut(Narrow(in, inLength), out, outCapacity, outLength);
 }
 SQLRETURN SQL_API SQLDriverConnect(SQLHDBC, SQLHWND, SQLCHAR* in, SQLSMALLINT inLength, SQLCHAR* out,

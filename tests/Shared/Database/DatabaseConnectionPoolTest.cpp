@@ -2,6 +2,7 @@
 #include "Shared/Database/ODBCException.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "tests/Support/PostgresTestServer.h"
+#include "tests/Support/RecordingConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,23 @@ TEST_F(DatabaseConnectionPoolTest, FailedConnectsAndReconnectsLeaveThePoolAsItWa
   DatabaseConnectionLease lease = pool.GetConnection();
   EXPECT_EQ(lease.Get(), connection);
   EXPECT_FALSE(BackendOf(*lease).empty());
+  EXPECT_EQ(pool.ConnectionsMade(), 1u);
+}
+
+// A login time-out while reconnecting reaches the taker as a lost
+// connection, its message marked once.
+TEST(DatabaseConnectionPool, AReconnectTimeOutIsAConnectionError) {
+  DatabaseConnectionPool pool(RecordingConnection::Parameters(DatabaseKind::SQLServer), 1);
+  pool.GetConnection();
+  pool.InvalidateConnections();
+  RecordingConnection::FailNext("HYT00", 0, "Login timeout expired");
+  try {
+    pool.GetConnection();
+    ADD_FAILURE() << "reconnected";
+  } catch (const DatabaseConnectionError& e) {
+    EXPECT_EQ(e.GetMessage().ToStdString(), "Database Error: Login timeout expired (S1T00: 0)");
+  }
+  EXPECT_FALSE(pool.GetConnection().Empty());
   EXPECT_EQ(pool.ConnectionsMade(), 1u);
 }
 

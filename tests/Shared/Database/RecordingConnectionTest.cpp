@@ -38,24 +38,34 @@ TEST(RecordingConnection, RecordsTheTextsOfEachKind) {
 TEST(RecordingConnection, FailuresReachTheCallerAsTheirClasses) {
   const RecordingConnection server(DatabaseKind::SQLServer);
   ODBCStatement statement(server.Connection().GetODBCConnection());
-  RecordingConnection::FailNextStatement("08S01", 0, "[Microsoft][ODBC Driver] Communication link failure");
+  RecordingConnection::FailNext("08S01", 0, "[Microsoft][ODBC Driver] Communication link failure");
   EXPECT_THROW(statement.ExecuteDirect("SELECT 1"), DatabaseConnectionError);
-  RecordingConnection::FailNextStatement("HYT00", 0, "Query timeout expired");
+  RecordingConnection::FailNext("HYT00", 0, "Query timeout expired");
   try {
     statement.ExecuteDirect("SELECT 2");
     ADD_FAILURE();
   } catch (const DatabaseTimeoutExpiredError& e) {
     EXPECT_EQ(e.GetMessage().ToStdString(), "Database Error: Query timeout expired (S1T00: 0)");
   }
-  RecordingConnection::FailNextStatement("42S02", 208, "Invalid object name 'X'.");
+  RecordingConnection::FailNext("42S02", 208, "Invalid object name 'X'.");
   EXPECT_THROW(statement.ExecuteDirect("SELECT 3"), InvalidObjectError);
   EXPECT_EQ(RecordingConnection::TakeStatements(), (Texts{"SELECT 1", "SELECT 2", "SELECT 3"}));
 
   const RecordingConnection relda(DatabaseKind::Relda);
   ODBCStatement reldaStatement(relda.Connection().GetODBCConnection());
-  RecordingConnection::FailNextStatement("08001", -1013, "SQL1013N The database alias name cannot be found.");
+  RecordingConnection::FailNext("08001", -1013, "SQL1013N The database alias name cannot be found.");
   EXPECT_THROW(reldaStatement.ExecuteDirect("SELECT 4"), ReldaDatabaseDoesNotExist);
   EXPECT_EQ(RecordingConnection::TakeStatements(), Texts{"SELECT 4"});
+}
+
+TEST(DatabaseConnection, StaysClosedAfterAFailedReconnect) {
+  const RecordingConnection server(DatabaseKind::SQLServer);
+  RecordingConnection::FailNext("08001", 0, "Server not found");
+  EXPECT_THROW(server.Connection().Reconnect(), DatabaseConnectionError);
+  EXPECT_THROW(server.Connection().GetODBCConnection(), DatabaseConnectionError);
+  EXPECT_THROW(server.Connection().GetServerVersion(), DatabaseConnectionError);
+  server.Connection().Reconnect();
+  EXPECT_NO_THROW(ODBCStatement(server.Connection().GetODBCConnection()).ExecuteDirect("SELECT 1"));
 }
 
 }  // namespace
