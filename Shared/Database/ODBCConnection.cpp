@@ -6,6 +6,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cstring>
+
 AutoODBCEnvironmentHandle::AutoODBCEnvironmentHandle(std::uintptr_t odbcVersion) {
   SQLHENV handle = SQL_NULL_HENV;
   CheckODBCResult(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle), nullptr, ODBCHandleType::None);
@@ -49,10 +51,13 @@ ODBCConnection::ODBCConnection(const AutoODBCEnvironmentHandle& environment, UTF
   text.Append(u'\0');
   SQLWCHAR completed[4096];
   SQLSMALLINT completedLength = 0;
-  CheckODBCResult(SQLDriverConnectW(handle, nullptr, reinterpret_cast<SQLWCHAR*>(text.Begin()), SQL_NTS, completed,
-                                    static_cast<SQLSMALLINT>(std::size(completed)), &completedLength,
-                                    SQL_DRIVER_NOPROMPT),
-                  handle, ODBCHandleType::Connection);
+  const SQLRETURN result =
+      SQLDriverConnectW(handle, nullptr, reinterpret_cast<SQLWCHAR*>(text.Begin()), SQL_NTS, completed,
+                        static_cast<SQLSMALLINT>(std::size(completed)), &completedLength, SQL_DRIVER_NOPROMPT);
+  // Both strings hold the password.
+  explicit_bzero(text.Begin(), text.Length() * sizeof(char16_t));
+  explicit_bzero(completed, sizeof completed);
+  CheckODBCResult(result, handle, ODBCHandleType::Connection);
   connected_->connected = true;
 }
 

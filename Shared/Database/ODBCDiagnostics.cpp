@@ -162,6 +162,9 @@ void CheckODBCResult(std::int16_t returnCode, void* handle, ODBCHandleType type)
   switch (returnCode) {
     case SQL_SUCCESS: return;
     case SQL_SUCCESS_WITH_INFO:
+      // The records would only be logged.
+      if (IsLogCategoryEnabled("debug")) ThrowODBCDiagnostics(returnCode, handle, type);
+      return;
     case SQL_ERROR: ThrowODBCDiagnostics(returnCode, handle, type); return;
     case SQL_INVALID_HANDLE: throw ODBCException(FormatDatabaseError("Invalid Handle"));
     case SQL_STILL_EXECUTING: throw ODBCException(FormatDatabaseError("Still Executing"));
