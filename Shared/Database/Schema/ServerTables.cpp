@@ -1,0 +1,4 @@
+// The replication, server, file and web-interface tables.
+#include "Shared/Database/Schema/SchemaTables.h"
+
+std::vector<SchemaTable> ServerTables() { return {}; }
