@@ -230,6 +230,33 @@ TEST_F(ODBCStatementTest, PreparedStatementsRunAgainAfterClosingTheCursor) {
   EXPECT_TRUE(select.ExecuteDirectHasRows("SELECT v FROM n"));
 }
 
+TEST_F(ODBCStatementTest, ParameterArraysSendManyRowsWithOneExecute) {
+  Run("CREATE TABLE rows (v int, name text)");
+  struct Row {
+    SQLINTEGER v;
+    SQLLEN vIndicator;
+    char16_t name[8];
+    SQLLEN nameIndicator;
+  } rows[3] = {
+      {1, 0, u"one", 6},
+      {2, 0, u"two", 6},
+      {3, 0, u"", SQL_NULL_DATA},
+  };
+  ODBCStatement insert = Statement();
+  insert.SetAttribute(SQL_ATTR_PARAM_BIND_TYPE, sizeof(Row));
+  insert.SetAttribute(SQL_ATTR_PARAMSET_SIZE, 3);
+  insert.CheckResult(SQLBindParameter(insert.GetHandle(), 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                      &rows[0].v, 0, &rows[0].vIndicator));
+  insert.CheckResult(SQLBindParameter(insert.GetHandle(), 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 7, 0,
+                                      rows[0].name, sizeof rows[0].name, &rows[0].nameIndicator));
+  insert.ExecuteDirect("INSERT INTO rows VALUES (?, ?)");
+
+  ODBCStatement select = Statement();
+  select.ExecuteDirect("SELECT string_agg(v || ':' || COALESCE(name, 'null'), ',' ORDER BY v) FROM rows");
+  ASSERT_TRUE(select.Fetch());
+  EXPECT_EQ(select.GetStringColumn(1).ToStdString(), "1:one,2:two,3:null");
+}
+
 TEST_F(ODBCStatementTest, BatchesRunEveryStatementAndRaiseTheirErrors) {
   Run("CREATE TABLE b (v int)");
   Statement().ExecuteDirectAllResults("INSERT INTO b VALUES (1); INSERT INTO b VALUES (2); SELECT 1");
