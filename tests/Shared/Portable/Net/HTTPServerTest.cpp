@@ -1,0 +1,490 @@
+#include "Shared/Portable/Net/HTTPServer.h"
+
+#include "Shared/Portable/Net/HTTPPlugIn.h"
+#include "Shared/Portable/Net/HTTPPlugInInterface.h"
+#include "Shared/Portable/Net/HTTPPlugInRegistry.h"
+#include "Shared/Portable/Net/HTTPRequestParameters.h"
+#include "Shared/Portable/Net/HTTPResponse.h"
+#include "Shared/Portable/Net/HTTPServerConfiguration.h"
+#include "Shared/Portable/Platform/Event.h"
+#include "Shared/Portable/Zendrel/OpenSSL/CertificateAndKey.h"
+#include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
+#include "tests/Shared/Portable/Net/RecordingHTTPServerLogger.h"
+#include "tests/Shared/Portable/Settings/TemporaryHive.h"
+
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Answers "<plug-in name> <method> <target> body=<body>" after reading the
+// whole body, unless told to read none of it.
+class EchoPlugIn : public HTTPPlugIn {
+public:
+  EchoPlugIn(const char* name, bool readBody = true) : HTTPPlugIn(UTF8Ref(std::string_view(name)), false), name_(name), readBody_(readBody) {}
+  void HandleRequest(std::unique_ptr<HTTPPlugInInterface> request) override {
+    std::string body;
+    if (readBody_) {
+      std::vector<std::uint8_t> bytes(request->GetRequestContentLength());
+      request->Read(MutableData(bytes.data(), bytes.data() + bytes.size()));
+      body.assign(bytes.begin(), bytes.end());
+    }
+    const auto& head = *request->GetRequest();
+    SendHTTPResponse(request->GetResponseReceiver(),
+                     MakeTextResponse200(UTF8Ref(name_ + " " + head.Method().ToStdString() + " " +
+                                                 head.URL().ToStdString() + " body=" + body)));
+  }
+
+private:
+  std::string name_;
+  bool readBody_;
+};
+
+// A threaded plug-in whose requests wait until the test opens the gate.
+class GatedPlugIn : public HTTPPlugIn {
+public:
+  GatedPlugIn() : HTTPPlugIn(UTF8Ref("gated"), true) {}
+  void HandleRequest(std::unique_ptr<HTTPPlugInInterface> request) override {
+    {
+      std::unique_lock hold(lock_);
+      ++waiting_;
+      changed_.notify_all();
+      changed_.wait(hold, [this] { return open_; });
+    }
+    SendHTTPResponse(request->GetResponseReceiver(), MakeTextResponse200(UTF8Ref("through")));
+  }
+  void Open() {
+    const std::lock_guard hold(lock_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  bool WaitForWaiting(int count) {
+    std::unique_lock hold(lock_);
+    return changed_.wait_for(hold, 10s, [&] { return waiting_ >= count; });
+  }
+
+private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  bool open_ = false;
+};
+
+// Waits for a body that never comes, and notes how the wait ended.
+class StuckPlugIn : public HTTPPlugIn {
+public:
+  StuckPlugIn() : HTTPPlugIn(UTF8Ref("stuck"), true) {}
+  void HandleRequest(std::unique_ptr<HTTPPlugInInterface> request) override {
+    started_.set_value();
+    try {
+      std::uint8_t byte;
+      request->Read(MutableData(&byte, &byte + 1));
+    } catch (const HTTPPlugInAbortException&) {
+      aborted_ = true;
+      throw;
+    }
+  }
+  std::promise<void> started_;
+  std::atomic<bool> aborted_{false};
+};
+
+struct Response {
+  int status = 0;
+  std::string head;
+  std::string body;
+};
+
+// One side of a client connection: plain or over TLS, blocking.
+class Client {
+public:
+  explicit Client(std::uint16_t port) {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    const timeval timeout{10, 0};
+    ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+  }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+  ~Client() {
+    if (tls_ != nullptr) SSL_free(tls_);
+    if (context_ != nullptr) SSL_CTX_free(context_);
+    ::close(socket_);
+  }
+
+  bool Connected() const { return connected_; }
+  bool StartTLS() {
+    context_ = SSL_CTX_new(TLS_client_method());
+    tls_ = SSL_new(context_);
+    SSL_set_fd(tls_, socket_);
+    return SSL_connect(tls_) == 1;
+  }
+  void Send(const std::string& bytes) {
+    if (tls_ != nullptr)
+      ASSERT_EQ(SSL_write(tls_, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+    else
+      ASSERT_EQ(::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+  // Bytes read, 0 at the end, -1 on a failure or time-out.
+  int Receive(char* buffer, int size) {
+    if (tls_ != nullptr) {
+      const int count = SSL_read(tls_, buffer, size);
+      return count > 0 ? count : SSL_get_error(tls_, count) == SSL_ERROR_ZERO_RETURN ? 0 : -1;
+    }
+    return static_cast<int>(::recv(socket_, buffer, static_cast<std::size_t>(size), 0));
+  }
+  // One response framed by its Content-Length; status 0 when the connection
+  // ended first.
+  Response ReadResponse() {
+    Response response;
+    std::size_t headEnd;
+    while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos)
+      if (!Fill()) return response;
+    response.head = pending_.substr(0, headEnd + 2);
+    pending_.erase(0, headEnd + 4);
+    response.status = std::stoi(response.head.substr(9, 3));
+    std::size_t length = 0;
+    const std::size_t field = response.head.find("Content-Length: ");
+    if (field != std::string::npos) length = std::stoul(response.head.substr(field + 16));
+    while (pending_.size() < length)
+      if (!Fill()) return Response{};
+    response.body = pending_.substr(0, length);
+    pending_.erase(0, length);
+    return response;
+  }
+  // True when the server closed the connection with nothing more to read.
+  bool ClosedByServer() {
+    char byte;
+    return pending_.empty() && Receive(&byte, 1) == 0;
+  }
+  bool ReadableWithin(int milliseconds) {
+    pollfd entry{socket_, POLLIN, 0};
+    return ::poll(&entry, 1, milliseconds) == 1;
+  }
+
+private:
+  bool Fill() {
+    char buffer[4096];
+    const int count = Receive(buffer, sizeof buffer);
+    if (count <= 0) return false;
+    pending_.append(buffer, static_cast<std::size_t>(count));
+    return true;
+  }
+
+  int socket_ = -1;
+  bool connected_ = false;
+  SSL_CTX* context_ = nullptr;
+  SSL* tls_ = nullptr;
+  std::string pending_;
+};
+
+class HTTPServerTest : public TemporaryHive {
+protected:
+  static void SetUpTestSuite() { InitializeOpenSSL(false); }
+
+  void SetUp() override {
+    previousLogger_ = &GetHTTPServerLogger();
+    SetHTTPServerLogger(logger_);
+    configuration_.port = 0;
+    configuration_.bindAddressList.Assign(UTF8Ref("127.0.0.1"));
+    configuration_.serverRoot = FileLocation(UTF8Ref(directory_.Join("root")));
+  }
+  void TearDown() override {
+    Stop();
+    SetHTTPServerLogger(*previousLogger_);
+  }
+
+  void Start() {
+    server_ = MakeServer();
+    port_ = server_->Sockets().front().LocalPort();
+    loop_ = std::thread([this] { server_->Run(); });
+  }
+  virtual std::unique_ptr<HTTPServer> MakeServer() {
+    return std::make_unique<HTTPServer>(configuration_, registry_, stop_);
+  }
+  void Stop() {
+    stop_.Set();
+    if (loop_.joinable()) loop_.join();
+    server_.reset();
+  }
+  Response Get(const std::string& target) {
+    Client client(port_);
+    client.Send("GET " + target + " HTTP/1.1\r\nHost: test\r\n\r\n");
+    return client.ReadResponse();
+  }
+
+  RecordingHTTPServerLogger logger_;
+  HTTPServerLogger* previousLogger_ = nullptr;
+  HTTPServerConfiguration configuration_{UTF8Ref("ORVRelay")};
+  HTTPPlugInRegistry registry_;
+  Event stop_;
+  std::unique_ptr<HTTPServer> server_;
+  std::thread loop_;
+  std::uint16_t port_ = 0;
+};
+
+TEST(HTTPPlugInRegistryTest, FindsTheLongestRegisteredPrefixWithoutCase) {
+  HTTPPlugInRegistry registry;
+  auto api = std::make_unique<EchoPlugIn>("api");
+  auto computers = std::make_unique<EchoPlugIn>("Api/Computers");
+  auto older = std::make_unique<EchoPlugIn>("site");
+  auto newer = std::make_unique<EchoPlugIn>("SITE");
+  HTTPPlugIn* const apiPlugIn = api.get();
+  HTTPPlugIn* const computersPlugIn = computers.get();
+  HTTPPlugIn* const newerPlugIn = newer.get();
+  registry.Add(std::move(api));
+  registry.Add(std::move(computers));
+  registry.Add(std::move(older));
+  registry.Add(std::move(newer));
+  struct Case {
+    const char* path;
+    HTTPPlugIn* plugIn;
+  };
+  const Case cases[] = {
+      {"/API/Computers", computersPlugIn}, {"/api/computers/5", computersPlugIn}, {"/api/other/5", apiPlugIn},
+      {"/api", apiPlugIn},                 {"/%61pi/x", apiPlugIn},               {"api", apiPlugIn},
+      {"/apis", nullptr},                  {"/", nullptr},                        {"/Site/file", newerPlugIn},
+  };
+  for (const Case& c : cases) EXPECT_EQ(registry.Find(UTF8Ref(std::string_view(c.path))), c.plugIn) << c.path;
+
+  auto loading = std::make_unique<EchoPlugIn>("loading");
+  HTTPPlugIn* const loadingPlugIn = loading.get();
+  registry.SetLoadingPlugIn(std::move(loading));
+  EXPECT_EQ(registry.Find(UTF8Ref("/anything/else")), loadingPlugIn);
+  EXPECT_EQ(registry.Find(UTF8Ref("/api/x")), apiPlugIn);
+}
+
+TEST_F(HTTPServerTest, ServesPlugInsWithKeepAliveAndPipelining) {
+  registry_.Add(std::make_unique<EchoPlugIn>("api"));
+  Start();
+  Client client(port_);
+  client.Send("POST /API/Computers?x=1 HTTP/1.1\r\nHost: test\r\nContent-Length: 5\r\n\r\nhello");
+  Response first = client.ReadResponse();
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.body, "api POST /API/Computers?x=1 body=hello");
+  EXPECT_NE(first.head.find("Strict-Transport-Security: max-age=31536000; includeSubDomains"), std::string::npos);
+
+  client.Send("GET /api/a HTTP/1.1\r\nHost: test\r\n\r\nPOST /api/b HTTP/1.1\r\nHost: test\r\nContent-Length: 2\r\n\r\nokGET /api/c HTTP/1.1\r\nHost: test\r\nConnection: CLOSE\r\n\r\n");
+  EXPECT_EQ(client.ReadResponse().body, "api GET /api/a body=");
+  EXPECT_EQ(client.ReadResponse().body, "api POST /api/b body=ok");
+  EXPECT_EQ(client.ReadResponse().body, "api GET /api/c body=");
+  EXPECT_TRUE(client.ClosedByServer());
+  EXPECT_TRUE(logger_.Contains("debug: /api/a - 127.0.0.1"));
+}
+
+TEST_F(HTTPServerTest, DrainsABodyTheHandlerLeftUnread) {
+  registry_.Add(std::make_unique<EchoPlugIn>("lazy", false));
+  Start();
+  Client client(port_);
+  client.Send("POST /lazy HTTP/1.1\r\nHost: test\r\nContent-Length: 10\r\n\r\n0123456789");
+  EXPECT_EQ(client.ReadResponse().body, "lazy POST /lazy body=");
+  client.Send("GET /lazy/2 HTTP/1.1\r\nHost: test\r\n\r\n");
+  EXPECT_EQ(client.ReadResponse().body, "lazy GET /lazy/2 body=");
+}
+
+TEST_F(HTTPServerTest, AnswersBadHeadsAndPathlessTargetsAndCloses) {
+  registry_.Add(std::make_unique<EchoPlugIn>("api"));
+  Start();
+  struct Case {
+    const char* request;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET /api HTTP/1.1\r\n\r\n", 400},
+      {"OPTIONS /api HTTP/1.1\r\nHost: test\r\n\r\n", 501},
+      {"POST /api HTTP/1.1\r\nHost: test\r\nTransfer-Encoding: chunked\r\n\r\n", 501},
+      {"GET * HTTP/1.1\r\nHost: test\r\n\r\n", 404},
+      {"CONNECT test:443 HTTP/1.1\r\nHost: test\r\n\r\n", 404},
+  };
+  for (const Case& c : cases) {
+    Client client(port_);
+    client.Send(c.request);
+    EXPECT_EQ(client.ReadResponse().status, c.status) << c.request;
+    EXPECT_TRUE(client.ClosedByServer()) << c.request;
+  }
+}
+
+TEST_F(HTTPServerTest, DefaultHandlerServesFilesOrRefuses) {
+  std::filesystem::create_directories(directory_.Join("root"));
+  std::ofstream(directory_.Join("root/file.txt")) << "contents";
+  Start();
+  const Response file = Get("/file.txt");
+  EXPECT_EQ(file.status, 200);
+  EXPECT_EQ(file.body, "contents");
+  EXPECT_EQ(Get("/missing").status, 404);
+  Client post(port_);
+  post.Send("POST /file.txt HTTP/1.1\r\nHost: test\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_EQ(post.ReadResponse().status, 405);
+  Stop();
+
+  configuration_.fileServing = false;
+  stop_.Reset();
+  Start();
+  EXPECT_EQ(Get("/file.txt").status, 501);
+}
+
+class RefusingServer : public HTTPServer {
+public:
+  using HTTPServer::HTTPServer;
+
+protected:
+  bool IsPlugInAllowed(HTTPRequestParameters& request, HTTPPlugIn*) override {
+    return request.URL() != UTF8Ref("/forbidden/x") && request.URL() != UTF8Ref("/nothing");
+  }
+};
+
+class RefusingServerTest : public HTTPServerTest {
+protected:
+  std::unique_ptr<HTTPServer> MakeServer() override {
+    return std::make_unique<RefusingServer>(configuration_, registry_, stop_);
+  }
+};
+
+TEST_F(RefusingServerTest, AnswersForbiddenWhenThePlugInIsNotAllowed) {
+  registry_.Add(std::make_unique<EchoPlugIn>("forbidden"));
+  Start();
+  EXPECT_EQ(Get("/forbidden/x").status, 403);
+  EXPECT_EQ(Get("/nothing").status, 403);
+  EXPECT_EQ(Get("/forbidden/y").status, 200);
+}
+
+TEST_F(HTTPServerTest, AnswersServerTooBusyAtTheThreadLimit) {
+  StoreValue("Software\\Orvane\\HestralClient\\Settings\\Client\\_HTTPServer_ThreadLimit_gated", "value", REG_SZ,
+             TextBytes("2"));
+  auto gated = std::make_unique<GatedPlugIn>();
+  GatedPlugIn& plugIn = *gated;
+  EXPECT_EQ(plugIn.ThreadLimit(), 2);
+  registry_.Add(std::move(gated));
+  Start();
+  Client first(port_);
+  Client second(port_);
+  first.Send("GET /gated HTTP/1.1\r\nHost: test\r\n\r\n");
+  second.Send("GET /gated HTTP/1.1\r\nHost: test\r\n\r\n");
+  ASSERT_TRUE(plugIn.WaitForWaiting(2));
+  const Response busy = Get("/gated");
+  EXPECT_EQ(busy.status, 503);
+  EXPECT_EQ(busy.body, "Server too busy");
+  EXPECT_NE(busy.head.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos);
+  plugIn.Open();
+  EXPECT_EQ(first.ReadResponse().body, "through");
+  EXPECT_EQ(second.ReadResponse().body, "through");
+  EXPECT_EQ(Get("/gated").body, "through");
+}
+
+TEST_F(HTTPServerTest, StoppingAbortsRunningHandlers) {
+  auto stuck = std::make_unique<StuckPlugIn>();
+  StuckPlugIn& plugIn = *stuck;
+  registry_.Add(std::move(stuck));
+  Start();
+  Client client(port_);
+  client.Send("POST /stuck HTTP/1.1\r\nHost: test\r\nContent-Length: 100\r\n\r\n");
+  ASSERT_EQ(plugIn.started_.get_future().wait_for(10s), std::future_status::ready);
+  Stop();
+  EXPECT_TRUE(plugIn.aborted_);
+  EXPECT_TRUE(client.ClosedByServer());
+}
+
+TEST_F(HTTPServerTest, LeavesClientsInTheBacklogAtMaxConnections) {
+  configuration_.maxConnections = 1;
+  registry_.Add(std::make_unique<EchoPlugIn>("api"));
+  Start();
+  auto idle = std::make_unique<Client>(port_);
+  idle->Send("GET /api HT");
+  std::this_thread::sleep_for(50ms);
+  Client waiting(port_);
+  ASSERT_TRUE(waiting.Connected());
+  waiting.Send("GET /api/waiting HTTP/1.1\r\nHost: test\r\n\r\n");
+  EXPECT_FALSE(waiting.ReadableWithin(300));
+  idle.reset();
+  EXPECT_EQ(waiting.ReadResponse().body, "api GET /api/waiting body=");
+}
+
+TEST_F(HTTPServerTest, ClosesIdleConnectionsAfterTheReadTimeOut) {
+  configuration_.readTimeOutMicroseconds = 100'000;
+  Start();
+  Client client(port_);
+  EXPECT_TRUE(client.ClosedByServer());
+  EXPECT_TRUE(logger_.Contains("debug: Closing HTTP connection on 127.0.0.1"));
+}
+
+// A certificate and key made here, so the test does not wait for RSA-4096.
+std::shared_ptr<const CertificateAndKey> MakeCredentials() {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* certificate = X509_new();
+  X509_NAME* name = X509_get_subject_name(certificate);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("test server"), -1,
+                             -1, 0);
+  X509_set_issuer_name(certificate, name);
+  X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+  X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+  X509_set_pubkey(certificate, key);
+  X509_sign(certificate, key, EVP_sha256());
+  auto pair = std::make_shared<const CertificateAndKey>(certificate, key);
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  return pair;
+}
+
+TEST_F(HTTPServerTest, ServesTLSAndMixedMode) {
+  registry_.Add(std::make_unique<EchoPlugIn>("api"));
+  configuration_.useTLS = true;
+  configuration_.certificateFile = FileLocation(UTF8Ref(directory_.Join("absent.pem")));
+  configuration_.tlsCredentials = MakeCredentials();
+  Start();
+  {
+    Client client(port_);
+    ASSERT_TRUE(client.StartTLS());
+    client.Send("GET /api/secure HTTP/1.1\r\nHost: test\r\n\r\n");
+    EXPECT_EQ(client.ReadResponse().body, "api GET /api/secure body=");
+  }
+  EXPECT_EQ(Get("/api/plain").status, 0);  // a plain client on a TLS-only server gets nothing
+  Stop();
+
+  // Mixed mode: the first byte decides.
+  configuration_.allowTLSMixedMode = true;
+  stop_.Reset();
+  Start();
+  Client secure(port_);
+  ASSERT_TRUE(secure.StartTLS());
+  secure.Send("GET /api/secure HTTP/1.1\r\nHost: test\r\n\r\n");
+  EXPECT_EQ(secure.ReadResponse().body, "api GET /api/secure body=");
+  EXPECT_EQ(Get("/api/plain").body, "api GET /api/plain body=");
+}
+
+TEST_F(HTTPServerTest, NeedsAListeningSocket) {
+  Start();
+  HTTPServerConfiguration taken = configuration_;
+  taken.port = port_;
+  Event stop;
+  stop.Set();
+  EXPECT_THROW(HTTPServer(taken, registry_, stop), HTTPServerInitalizationError);
+}
+
+}  // namespace
