@@ -16,7 +16,8 @@ class ArrivalTimeMaker : public DataReceiver {
 public:
   using Clock = std::int64_t (*)() noexcept;
 
-  explicit ArrivalTimeMaker(Clock clock = GetMonotonicTime);
+  // A trace sink receives the pricing of the transfer as text.
+  explicit ArrivalTimeMaker(Clock clock = GetMonotonicTime, DataReceiver* traceSink = nullptr);
   ArrivalTimeMaker(const ArrivalTimeMaker&) = delete;
   ArrivalTimeMaker& operator=(const ArrivalTimeMaker&) = delete;
 

@@ -16,8 +16,8 @@ double LeastMaxRate() noexcept { return RateOf(1024, 1'000'000) / 10; }
 
 }  // namespace
 
-DynamicThrottlePolicy::DynamicThrottlePolicy(Clock clock)
-    : clock_(clock), maxRate_(RateOf(std::numeric_limits<std::uint64_t>::max(), 1'000'000)) {}
+DynamicThrottlePolicy::DynamicThrottlePolicy(Clock clock, DataReceiver* traceSink)
+    : clock_(clock), maxRate_(RateOf(std::numeric_limits<std::uint64_t>::max(), 1'000'000)), trace_(traceSink) {}
 
 void DynamicThrottlePolicy::SetMaxRate(double rate) noexcept { maxRate_ = std::max(rate, LeastMaxRate()); }
 
@@ -35,7 +35,11 @@ void DynamicThrottlePolicy::StartSending() {
   pendingLateness_ = {};
   largestWrite_ = 0;
   totalSent_ = 0;
+  trace_.Start();
+  trace_.Estimates(bandwidth_, capacity_, delays_.Latency());
 }
+
+void DynamicThrottlePolicy::EndSending() { trace_.End(); }
 
 void DynamicThrottlePolicy::StartArrivals() {
   currentLateness_ = {};
@@ -61,16 +65,28 @@ TimeDebt DynamicThrottlePolicy::Penalty(std::int64_t now, std::uint64_t sent, st
   sendLog_.push_back({totalSent_, sent, elapsed});
   totalSent_ += sent;
   largestWrite_ = std::max(largestWrite_, sent);
+  trace_.Write(totalSent_ - sent, sent, elapsed);
 
   TimeDebt result = pendingLateness_;
   pendingLateness_ = {};
-  if (lastSend_ > lastArrival_ + 4 * delays_.Latency()) result += StallingPenalty();
+  if (lastSend_ > lastArrival_ + 4 * delays_.Latency()) {
+    const TimeDebt stalling = StallingPenalty();
+    trace_.Penalty(ThrottleTrace::Kind::Stalling, stalling);
+    result += stalling;
+  }
   lastSend_ = elapsed;
 
-  const double rate = PricingRate();
-  result += TimeDebt{TimeFor(sent, rate), 0};
-  result += NotSendingPenalty(sent, offered > sent ? offered - sent : 0);
-  result += FullnessPenalty(totalSent_ - acknowledged_ - sent);
+  const TimeDebt sending{TimeFor(sent, PricingRate()), 0};
+  trace_.Penalty(ThrottleTrace::Kind::Sending, sending, sent);
+  result += sending;
+  const std::uint64_t unsent = offered > sent ? offered - sent : 0;
+  const TimeDebt notSending = NotSendingPenalty(sent, unsent);
+  trace_.Penalty(ThrottleTrace::Kind::NotSending, notSending, unsent);
+  result += notSending;
+  const std::uint64_t inTransit = totalSent_ - acknowledged_ - sent;
+  const TimeDebt fullness = FullnessPenalty(inTransit);
+  trace_.Penalty(ThrottleTrace::Kind::Fullness, fullness, inTransit);
+  result += fullness;
   return result;
 }
 
@@ -129,6 +145,7 @@ void DynamicThrottlePolicy::Arrival(std::uint64_t before, std::uint64_t count, s
     const SendRecord& front = sendLog_.front();
     if (front.before <= before && front.before + front.bytes >= before + count) record = &front;
   }
+  trace_.Acknowledged(count);
   if (record == nullptr) return;
 
   const std::uint64_t position = acknowledged_ - record->before;
@@ -142,10 +159,12 @@ void DynamicThrottlePolicy::Arrival(std::uint64_t before, std::uint64_t count, s
 
   const std::uint64_t reference = delays_.ReferencePosition();
   capacity_ = std::max(BytesIn(bandwidth_, delays_.Latency()), reference + MinimumSegment) - reference;
+  trace_.Estimates(bandwidth_, capacity_, delays_.Latency());
 
   if (record->before != lastMatchedWrite_) {
     pendingLateness_ += currentLateness_;
     lastMatchedWrite_ = record->before;
   }
   currentLateness_ = LatenessPenalty(position, late);
+  trace_.Penalty(ThrottleTrace::Kind::Lateness, currentLateness_, position, late);
 }

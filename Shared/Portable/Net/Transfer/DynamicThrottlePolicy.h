@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Shared/Portable/Net/Transfer/DelayEstimator.h"
+#include "Shared/Portable/Net/Transfer/ThrottleTrace.h"
 #include "Shared/Portable/Net/Transfer/TimeDebtPolicy.h"
 #include "Shared/Portable/Platform/Clocks.h"
 #include "Shared/Portable/Zendrel/HTTP/ArrivalTimeReceiver.h"
@@ -36,11 +37,14 @@ protected:
   virtual void EndArrivals() {}
 };
 
+class DataReceiver;
+
 class DynamicThrottlePolicy : public TimeDebtPolicySide, public ArrivalTimeReceiverSide {
 public:
   using Clock = std::int64_t (*)() noexcept;
 
-  explicit DynamicThrottlePolicy(Clock clock = GetMonotonicTime);
+  // With a trace sink, the pricing is written to it as text (ThrottleTrace).
+  explicit DynamicThrottlePolicy(Clock clock = GetMonotonicTime, DataReceiver* traceSink = nullptr);
 
   // Never below 102.4 bytes per second.
   void SetMaxRate(double rate) noexcept;
@@ -61,6 +65,7 @@ public:
 
 protected:
   void StartSending() override;
+  void EndSending() override;
   void StartArrivals() override;
 
 private:
@@ -96,4 +101,5 @@ private:
   TimeDebt currentLateness_;
   std::int64_t lastArrival_ = 0;
   std::int64_t lastSend_ = 0;
+  ThrottleTrace trace_;
 };

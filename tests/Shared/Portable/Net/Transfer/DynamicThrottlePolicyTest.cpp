@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Net/Transfer/ArrivalTimeMaker.h"
 #include "Shared/Portable/Net/Transfer/ThrottleRates.h"
+#include "Shared/Portable/Pipeline/StringReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,37 @@ TEST(ArrivalTimeMakerTest, ReportsOnTheBackChannelAcknowledgeBytes) {
   maker.Receive(ConstData(stream.data() + 3, 14));
   EXPECT_EQ(maker.Policy().Acknowledged(), 1536u);
   maker.End();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThrottleTraceTest, TracesLargePenaltiesWindowsAndTheTotal) {
+  std::string text;
+  StringReceiver sink(text);
+  fakeNow = 1000;
+  DynamicThrottlePolicy policy(FakeClock, &sink);
+  policy.SetMaxRate(RateOf(1024, 1'000'000));
+  static_cast<TimeDebtPolicy&>(policy).Start();
+  static_cast<ArrivalTimeReceiver&>(policy).Start();
+  policy.Penalty(fakeNow + 1'000'000, 2048, 2048);
+  policy.Penalty(fakeNow + 2'000'000, 100, 100);
+  policy.Penalty(fakeNow + 6'000'000, 2 * 1024 * 1024, 2 * 1024 * 1024);
+  static_cast<TimeDebtPolicy&>(policy).End();
+
+  // The window report at 6 s: 2148 bytes in 6 s against the starting estimate
+  // of 1 KiB/s; outstanding counts the write that closed the window.
+  EXPECT_TRUE(text.starts_with("\n---Transfer started---\n\t\t\t\t\tpenalty 2000000 for 2048 sent\n")) << text;
+  EXPECT_NE(text.find("\n\tOutput rate: 358 Bps (34%)\n\tBytes outstanding: 2099300 (2050097656 microseconds)\n"
+                      "\tBandwidth estimate: 1024 Bps\n\tLatency estimate:   3600000000 microseconds\n"
+                      "\tCapacity estimate:  1073741824 bytes\n\tPenalty for sending:     2097656\n"
+                      "\t            not sending: 0\n\t            fullness:    0\n"
+                      "\t            stalling:    0\n\t            lateness:    0"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(text.ends_with("\t\t\t\t\tpenalty 2048000000 for 2097152 sent\n\n---Transfer ended.  2 megabytes sent.---\n"))
+      << text;
 }
 
 }  // namespace
