@@ -111,12 +111,24 @@ std::unique_ptr<AsyncTransfer> AsyncTransferSet::MakeTransfer(std::shared_ptr<HT
 }
 
 void AsyncTransferSet::AnswerError(const std::shared_ptr<HTTPRequestParameters>& request, std::int32_t statusCode) {
-  SendHTTPResponseToClient(request, MakeHTMLErrorResponse(statusCode));
+  // An error answer must go out even when the pacing headers are what is wrong.
+  DownloadThrottleRequest throttle;
+  try {
+    throttle = ReadDownloadThrottleHeaders(request->Headers(), request->ClientAddress());
+  } catch (const NotANumeral&) {
+  } catch (const NumeralTooLarge&) {
+  }
+  Answer(request, MakeHTMLErrorResponse(statusCode), throttle);
 }
 
 void AsyncTransferSet::SendHTTPResponseToClient(std::shared_ptr<HTTPRequestParameters> request,
                                                 const HTTPResponse& response) {
   const DownloadThrottleRequest throttle = ReadDownloadThrottleHeaders(request->Headers(), request->ClientAddress());
+  Answer(std::move(request), response, throttle);
+}
+
+void AsyncTransferSet::Answer(std::shared_ptr<HTTPRequestParameters> request, const HTTPResponse& response,
+                              const DownloadThrottleRequest& throttle) {
   const bool dynamic = configuration_.dynamicThrottleEnabled && throttle.dynamicEnabled;
   const AutoUString<UTF8> lines = WriteServedHeadLines(configuration_, dynamic, GetCurrentUniversalTime());
   HTTPResponse copy = response;
@@ -154,7 +166,7 @@ void AsyncTransferSet::SendFile(std::shared_ptr<HTTPRequestParameters> request, 
     AutoUString<UTF8> contentRange("bytes */");
     contentRange.Append(FormatDecimalU64(size, 1).Ref());
     unsatisfiable.AddHeader("Content-Range", contentRange.Ref());
-    return SendHTTPResponseToClient(request, unsatisfiable);
+    return Answer(request, unsatisfiable, throttle);
   }
   const std::int64_t now = GetCurrentUniversalTime();
   const std::int64_t lastModified = std::min(item.ModificationTime(), now);

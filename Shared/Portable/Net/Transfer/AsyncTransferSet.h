@@ -75,6 +75,8 @@ private:
                                               std::unique_ptr<AsyncDataReader> reader,
                                               const DownloadThrottleRequest& throttleRequest);
   void AnswerError(const std::shared_ptr<HTTPRequestParameters>& request, std::int32_t statusCode);
+  void Answer(std::shared_ptr<HTTPRequestParameters> request, const HTTPResponse& response,
+              const DownloadThrottleRequest& throttle);
 
   const HTTPServerConfiguration& configuration_;
   HTTPServerLogger& logger_;

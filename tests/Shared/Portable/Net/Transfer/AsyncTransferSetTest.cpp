@@ -114,6 +114,7 @@ TEST_F(AsyncTransferSetTest, AnswersBadPathsAndRangesWithErrors) {
     EXPECT_EQ(response.find("outside"), std::string::npos);
   }
   EXPECT_NE(Serve("/a/b", {{"Range", "bytes=10-"}}).find("\r\nContent-Range: bytes */10\r\n"), std::string::npos);
+  EXPECT_EQ(StatusLine(Serve("/a/b", {{"x-orv-download-bytespersecond", "fast"}})), "HTTP/1.1 400 Bad Request");
 }
 
 TEST_F(AsyncTransferSetTest, KeepsOnlyConnectionsThatCanCarryTheNextRequest) {
