@@ -10,7 +10,8 @@
 //   - columns in order: {"Name", Type, NotNull or Null, "default"}; the
 //     default is SQL Server's text between "DEFAULT (" and ")" ("0", "N''",
 //     "GETUTCDATE()"); .Identity(), .Unique() and the Relda departures
-//     (.ReldaLength(n), .ReldaNoDefault(), .ReldaNotUnique()) modify a column;
+//     (.ReldaLength(n), .ReldaNoDefault(), .ReldaNotUnique(),
+//     .ReldaInlineLength(n)) and .SQLServerCollation(name) modify a column;
 //   - primaryKey, indexes and foreignKeys with the SQL Server names; an index
 //     that exists on one kind only, or differs by kind, is two entries whose
 //     `kinds` say where each belongs; `reldaName` when the Relda name is not
@@ -91,6 +92,8 @@ struct SchemaColumn {
   std::uint32_t reldaLength = 0;  // a different NVARCHAR length on Relda
   bool reldaNoDefault = false;
   bool reldaNotUnique = false;
+  std::string_view sqlServerCollation = {};  // COLLATE clause, SQL Server only
+  std::uint32_t reldaInlineLength = 0;       // an IMAGE stored inline up to this on Relda
 
   // INTEGER IDENTITY (1,1): numbered by the database from 1.
   constexpr SchemaColumn Identity() const { SchemaColumn c = *this; c.identity = true; return c; }
@@ -98,6 +101,12 @@ struct SchemaColumn {
   constexpr SchemaColumn ReldaLength(std::uint32_t n) const { SchemaColumn c = *this; c.reldaLength = n; return c; }
   constexpr SchemaColumn ReldaNoDefault() const { SchemaColumn c = *this; c.reldaNoDefault = true; return c; }
   constexpr SchemaColumn ReldaNotUnique() const { SchemaColumn c = *this; c.reldaNotUnique = true; return c; }
+  constexpr SchemaColumn SQLServerCollation(std::string_view collation) const {
+    SchemaColumn c = *this;
+    c.sqlServerCollation = collation;
+    return c;
+  }
+  constexpr SchemaColumn ReldaInlineLength(std::uint32_t n) const { SchemaColumn c = *this; c.reldaInlineLength = n; return c; }
 };
 
 enum SchemaIndexFlags : std::uint8_t {
