@@ -69,7 +69,13 @@ TimeDebt DynamicThrottlePolicy::Penalty(std::int64_t now, std::uint64_t sent, st
 
   TimeDebt result = pendingLateness_;
   pendingLateness_ = {};
-  if (lastSend_ > lastArrival_ + 4 * delays_.Latency()) {
+  // Stalled: no report for four round trips (a client's stamps may make the
+  // latency absurd, so the sum saturates).
+  std::int64_t stallAfter = 0;
+  if (__builtin_mul_overflow(delays_.Latency(), 4, &stallAfter) ||
+      __builtin_add_overflow(stallAfter, lastArrival_, &stallAfter))
+    stallAfter = std::numeric_limits<std::int64_t>::max();
+  if (lastSend_ > stallAfter) {
     const TimeDebt stalling = StallingPenalty();
     trace_.Penalty(ThrottleTrace::Kind::Stalling, stalling);
     result += stalling;
