@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,33 @@ TEST_F(AsyncTransferSetTest, DynamicTransfersAskForTheBackChannelAndWaitForIt) {
   EXPECT_EQ(Body(response), "data");
   // Never acknowledged: it timed out, and the connection cannot be reused.
   EXPECT_FALSE(client.request->Connection().IsOpen());
+}
+
+TEST_F(AsyncTransferSetTest, RequestThreadsHandOverTransfersWhileTheLoopRuns) {
+  constexpr int Threads = 4;
+  constexpr int PerThread = 25;
+  std::vector<TestClient> clients;
+  for (int i = 0; i < Threads * PerThread; ++i) clients.push_back(MakeTestClient("GET", "/"));
+  std::vector<std::string> received(clients.size());
+  std::atomic<int> handedOver{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = t * PerThread; i < (t + 1) * PerThread; ++i) {
+        set.SendHTTPResponseToClient(clients[i].request, HTTPResponse(200, UTF8Ref(std::to_string(i))));
+        ++handedOver;
+      }
+    });
+  }
+  for (int pass = 0; pass < 100'000 && (handedOver < Threads * PerThread || !set.Empty()); ++pass) {
+    SocketSet sockets;
+    set.AddSockets(sockets);
+    sockets.Select(1'000);
+    set.Pump(sockets, GetMonotonicTime());
+    for (std::size_t i = 0; i < clients.size(); ++i) received[i] += clients[i].ReadAvailable();
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < clients.size(); ++i) EXPECT_EQ(Body(received[i]), std::to_string(i));
 }
 
 TEST(AsyncTransferRatesTest, ServerLimitsAreSharedAmongTransfers) {
