@@ -89,7 +89,9 @@ TimeDebt DynamicThrottlePolicy::Penalty(std::int64_t now, std::uint64_t sent, st
   const TimeDebt notSending = NotSendingPenalty(sent, unsent);
   trace_.Penalty(ThrottleTrace::Kind::NotSending, notSending, unsent);
   result += notSending;
-  const std::uint64_t inTransit = totalSent_ - acknowledged_ - sent;
+  const std::uint64_t sentBefore = totalSent_ - sent;
+  // A client may report more than was sent; nothing is then in transit.
+  const std::uint64_t inTransit = sentBefore > acknowledged_ ? sentBefore - acknowledged_ : 0;
   const TimeDebt fullness = FullnessPenalty(inTransit);
   trace_.Penalty(ThrottleTrace::Kind::Fullness, fullness, inTransit);
   result += fullness;
@@ -119,7 +121,7 @@ TimeDebt DynamicThrottlePolicy::FullnessPenalty(std::uint64_t inTransit) const n
 }
 
 TimeDebt DynamicThrottlePolicy::StallingPenalty() const noexcept {
-  const std::uint64_t inTransit = totalSent_ - acknowledged_;
+  const std::uint64_t inTransit = totalSent_ > acknowledged_ ? totalSent_ - acknowledged_ : 0;
   const std::uint64_t allowance = InTransitAllowance();
   if (acknowledged_ == 0 || inTransit <= allowance) return {};
   return {TimeFor(inTransit - allowance, bandwidth_) / 2, 0};

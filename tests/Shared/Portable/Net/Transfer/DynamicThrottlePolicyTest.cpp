@@ -112,6 +112,13 @@ TEST_F(DynamicThrottlePolicyTest, BytesInTransitBeyondTheCapacityAreCharged) {
   EXPECT_EQ(WriteAt(2600, 1000, 1000), (TimeDebt{1000 + half, half}));
 }
 
+TEST_F(DynamicThrottlePolicyTest, ReportsBeyondWhatWasSentLeaveNothingInTransit) {
+  TwoReportedWrites(0);
+  ArriveAt(2500, 10'000, 5000, 2400);
+  EXPECT_EQ(policy.Acknowledged(), 15'000u);
+  EXPECT_EQ(WriteAt(2600, 100, 100), (TimeDebt{100, 0}));
+}
+
 TEST_F(DynamicThrottlePolicyTest, WithoutReportsNothingButSendingIsCharged) {
   // No back channel: the latency is unknown (an hour), so no stall is charged.
   policy.SetMaxRate(1.0);
