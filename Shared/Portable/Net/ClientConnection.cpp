@@ -126,6 +126,15 @@ bool ClientConnection::HasPendingTLSBytes() const noexcept {
   return tls_.Get() != nullptr && ::SSL_pending(tls_.Get()) > 0;
 }
 
+AutoX509 ClientConnection::PeerCertificate() const {
+  if (tls_.Get() == nullptr) return AutoX509();
+  return AutoX509(::SSL_get1_peer_certificate(tls_.Get()));
+}
+
+stack_st_X509* ClientConnection::PeerCertificateChain() const noexcept {
+  return tls_.Get() != nullptr ? ::SSL_get_peer_cert_chain(tls_.Get()) : nullptr;
+}
+
 void ClientConnection::Close() noexcept {
   if (!socket_.IsOpen() && tls_.Get() == nullptr) return;
   OwnedDescriptor socket = std::move(socket_);

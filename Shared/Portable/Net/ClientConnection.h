@@ -8,6 +8,7 @@
 #include "Shared/Portable/Net/IPAddress.h"
 #include "Shared/Portable/Pipeline/ConstData.h"
 #include "Shared/Portable/Platform/OwnedDescriptor.h"
+#include "Shared/Portable/Zendrel/OpenSSL/X509Holders.h"
 #include "Shared/Portable/Zendrel/OpenSSL/SSLConnection.h"
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 
 struct ssl_ctx_st;
 struct ssl_st;
+struct stack_st_X509;
 
 class ClientConnection {
 public:
@@ -45,6 +47,10 @@ public:
   // The TLS session, or null for plain HTTP and before it started.
   ssl_st* TLSSession() const noexcept { return tls_.Get(); }
   const IPAddress& ClientAddress() const noexcept { return clientAddress_; }
+  // The client's certificate; null without TLS or without one.
+  AutoX509 PeerCertificate() const;
+  // The chain the client presented, as the library keeps it; null without one.
+  stack_st_X509* PeerCertificateChain() const noexcept;
 
 private:
   // Decides between plain and TLS; false while the first byte has not come.

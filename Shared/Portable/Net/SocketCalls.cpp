@@ -1,9 +1,18 @@
 #include "Shared/Portable/Net/SocketCalls.h"
 
-#include <cerrno>
+#include "Shared/Portable/Ascii/CaseFolding.h"
+#include "Shared/Portable/Net/SocketAddress.h"
+
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 void ThrowSocketError(int code) {
   switch (code) {
@@ -24,6 +33,51 @@ OwnedDescriptor CreateNonInheritableSocket(int family, int type, int protocol) {
   const int socket = ::socket(family, type | SOCK_CLOEXEC, protocol);
   if (socket < 0) ThrowSocketError(errno);
   return OwnedDescriptor(socket);
+}
+
+bool IsProtocolAvailable(int family, int protocol, int socketType) {
+  if (family != AF_INET && family != AF_INET6) return false;
+  int type = SOCK_STREAM;
+  if (protocol < 1 || socketType == SOCK_RAW)
+    protocol = 0;
+  else if (protocol == IPPROTO_UDP)
+    type = SOCK_DGRAM;
+  else if (protocol != IPPROTO_TCP)
+    return false;
+  static std::mutex lock;
+  static std::map<std::tuple<int, int, int>, bool> known;
+  const std::lock_guard hold(lock);
+  const auto key = std::make_tuple(family, type, protocol);
+  const auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  const int probe = ::socket(family, type | SOCK_CLOEXEC, protocol);
+  if (probe >= 0) ::close(probe);
+  return known[key] = probe >= 0;
+}
+
+OwnedDescriptor CreateSocket(int family, std::int64_t timeoutMicroseconds, int type, int protocol,
+                             bool preferDualStack) {
+  if (!IsProtocolAvailable(family, protocol, type)) return OwnedDescriptor();
+  const bool dualStack = preferDualStack && IsDualStack();
+  OwnedDescriptor socket(::socket(dualStack ? AF_INET6 : family, type | SOCK_CLOEXEC, protocol));
+  if (!socket.IsOpen()) return socket;
+  if (timeoutMicroseconds > 0) {
+    const timeval timeout{static_cast<time_t>(timeoutMicroseconds / 1'000'000),
+                          static_cast<suseconds_t>(timeoutMicroseconds % 1'000'000)};
+    ::setsockopt(socket.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(socket.Get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  }
+  if (dualStack) {
+    const int off = 0;
+    ::setsockopt(socket.Get(), IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+  }
+  return socket;
+}
+
+std::uint32_t SocketAddressFamilyPolicy(UTF8Ref text) noexcept {
+  if (EqualsIgnoringCase(text, UTF8Ref("Ipv6ThenIpv4"))) return 1;
+  if (EqualsIgnoringCase(text, UTF8Ref("OnlyIpv4"))) return 3;
+  return 0;
 }
 
 OwnedDescriptor AcceptSocket(int listeningSocket, sockaddr_storage& peer) {

@@ -8,6 +8,7 @@
 #include "Shared/Portable/Net/SocketError.h"
 #include "Shared/Portable/Pipeline/ConstData.h"
 #include "Shared/Portable/Platform/OwnedDescriptor.h"
+#include "Shared/Portable/Text/UStringRef.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,17 @@ class SocketAddrInUse : public NonDumpableDebuggableException {};
 [[noreturn]] void ThrowSocketError(int code);
 
 OwnedDescriptor CreateNonInheritableSocket(int family, int type, int protocol);
+// A socket, or none when the family cannot carry the protocol here or the
+// system refuses one; IPv6 accepting IPv4 peers too when dual stack is
+// preferred and available. A time-out above 0 bounds each send and receive.
+OwnedDescriptor CreateSocket(int family, std::int64_t timeoutMicroseconds, int type, int protocol,
+                             bool preferDualStack);
+// Whether sockets of the family can carry the protocol (6 TCP, 17 UDP, below
+// 1 or a raw socket type: any) here; probed once per question.
+bool IsProtocolAvailable(int family, int protocol, int socketType);
+// The address families outgoing connections try: "Ipv6ThenIpv4" 1,
+// "OnlyIpv4" 3 (without case), anything else 0.
+std::uint32_t SocketAddressFamilyPolicy(UTF8Ref text) noexcept;
 // The accepted socket is non-blocking and close-on-exec; the peer's address
 // is written to the buffer.
 OwnedDescriptor AcceptSocket(int listeningSocket, sockaddr_storage& peer);

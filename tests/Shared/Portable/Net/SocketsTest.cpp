@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +53,24 @@ TEST(SocketCallsTest, MapsErrnoToFailureClasses) {
     EXPECT_EQ(error.Code(), static_cast<std::uint32_t>(EAGAIN));
     EXPECT_EQ(error.GetMessage().ToStdString().rfind("Socket Error: ", 0), 0u);
   }
+}
+
+TEST(SocketCallsTest, NamesAddressFamilyPoliciesAndAvailableProtocols) {
+  EXPECT_EQ(SocketAddressFamilyPolicy(UTF8Ref("ipv6thenipv4")), 1u);
+  EXPECT_EQ(SocketAddressFamilyPolicy(UTF8Ref("OnlyIpv4")), 3u);
+  EXPECT_EQ(SocketAddressFamilyPolicy(UTF8Ref("")), 0u);
+  EXPECT_EQ(SocketAddressFamilyPolicy(UTF8Ref("OnlyIpv6")), 0u);
+  EXPECT_TRUE(IsProtocolAvailable(AF_INET, IPPROTO_TCP, SOCK_STREAM));
+  EXPECT_TRUE(IsProtocolAvailable(AF_INET, IPPROTO_UDP, SOCK_DGRAM));
+  EXPECT_FALSE(IsProtocolAvailable(AF_UNIX, IPPROTO_TCP, SOCK_STREAM));
+  EXPECT_FALSE(IsProtocolAvailable(AF_INET, IPPROTO_SCTP, SOCK_STREAM));
+  const OwnedDescriptor socket = CreateSocket(AF_INET, 1'500'000, SOCK_DGRAM, IPPROTO_UDP, false);
+  ASSERT_TRUE(socket.IsOpen());
+  timeval timeout{};
+  socklen_t length = sizeof timeout;
+  ASSERT_EQ(::getsockopt(socket.Get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, &length), 0);
+  EXPECT_EQ(timeout.tv_sec, 1);
+  EXPECT_FALSE(CreateSocket(AF_UNIX, 0, SOCK_STREAM, IPPROTO_TCP, false).IsOpen());
 }
 
 TEST(SocketSetTest, ReportsReadinessPerSetAndLeavesOutSocketsBeyondItsCapacity) {
