@@ -256,7 +256,11 @@ const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVeri
   X(X509_STORE_CTX_get0_chain)            \
   X(X509_STORE_set_check_issued)          \
   X(OPENSSL_sk_set_cmp_func)              \
-  X(BIO_new_file)
+  X(BIO_new_file)                         \
+  X(X509_STORE_set_default_paths)         \
+  X(X509_STORE_load_file)                 \
+  X(X509_VERIFY_PARAM_set1_host)          \
+  X(X509_get_extension_flags)
 
 // PKCS#7 signing and signature checks.
 #define CRYPTO_WRAPPER_SIGNING_FUNCTIONS(X) \
@@ -912,6 +916,12 @@ stack_st_X509* X509_STORE_CTX_get0_chain(const x509_store_ctx_st* context) {
   return Slot(table.X509_STORE_CTX_get0_chain)(context);
 }
 bio_st* BIO_new_file(const char* path, const char* mode) { return Slot(table.BIO_new_file)(path, mode); }
+int X509_STORE_set_default_paths(x509_store_st* store) { return Slot(table.X509_STORE_set_default_paths)(store); }
+int X509_STORE_load_file(x509_store_st* store, const char* path) { return Slot(table.X509_STORE_load_file)(store, path); }
+int X509_VERIFY_PARAM_set1_host(X509_VERIFY_PARAM_st* parameters, const char* name, std::size_t length) {
+  return Slot(table.X509_VERIFY_PARAM_set1_host)(parameters, name, length);
+}
+std::uint32_t X509_get_extension_flags(x509_st* certificate) { return Slot(table.X509_get_extension_flags)(certificate); }
 void X509_STORE_set_check_issued(x509_store_st* store, CheckIssuedCallback check) {
   Slot(table.X509_STORE_set_check_issued)(store, check);
 }

@@ -265,6 +265,13 @@ int X509_verify_cert(x509_store_ctx_st* context);
 int X509_STORE_CTX_get_error(const x509_store_ctx_st* context);
 stack_st_X509* X509_STORE_CTX_get0_chain(const x509_store_ctx_st* context);
 bio_st* BIO_new_file(const char* path, const char* mode);
+// The system's CA bundle and directory, or one PEM file of trusted certificates.
+int X509_STORE_set_default_paths(x509_store_st* store);
+int X509_STORE_load_file(x509_store_st* store, const char* path);
+// The host name a verification requires of the leaf certificate.
+int X509_VERIFY_PARAM_set1_host(X509_VERIFY_PARAM_st* parameters, const char* name, std::size_t length);
+// The cached extension flags (EXFLAG_...), computed first when needed.
+std::uint32_t X509_get_extension_flags(x509_st* certificate);
 // The issuer check that contexts made from the store use from then on.
 using CheckIssuedCallback = int (*)(x509_store_ctx_st* context, x509_st* certificate, x509_st* issuer);
 void X509_STORE_set_check_issued(x509_store_st* store, CheckIssuedCallback check);
