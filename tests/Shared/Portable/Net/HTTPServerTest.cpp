@@ -358,6 +358,10 @@ protected:
   bool IsPlugInAllowed(HTTPRequestParameters& request, HTTPPlugIn*) override {
     return request.URL() != UTF8Ref("/forbidden/x") && request.URL() != UTF8Ref("/nothing");
   }
+  std::int32_t AcceptRequest(const std::shared_ptr<HTTPRequestParameters>& request, const std::atomic<bool>&,
+                             const HTTPServerConfiguration&) override {
+    return request->URL() == UTF8Ref("/taken") ? 0 : 1;
+  }
 };
 
 class RefusingServerTest : public HTTPServerTest {
@@ -373,6 +377,8 @@ TEST_F(RefusingServerTest, AnswersForbiddenWhenThePlugInIsNotAllowed) {
   EXPECT_EQ(Get("/forbidden/x").status, 403);
   EXPECT_EQ(Get("/nothing").status, 403);
   EXPECT_EQ(Get("/forbidden/y").status, 200);
+  // A request the hook took over gets no answer from the server.
+  EXPECT_EQ(Get("/taken").status, 0);
 }
 
 TEST_F(HTTPServerTest, AnswersServerTooBusyAtTheThreadLimit) {
@@ -478,8 +484,11 @@ TEST_F(HTTPServerTest, ServesTLSAndMixedMode) {
   EXPECT_EQ(Get("/api/plain").body, "api GET /api/plain body=");
 }
 
-TEST_F(HTTPServerTest, NeedsAListeningSocket) {
+TEST_F(HTTPServerTest, NeedsAListeningSocketAndStopsWhenTold) {
+  stop_.Set();
   Start();
+  loop_.join();
+  stop_.Reset();
   HTTPServerConfiguration taken = configuration_;
   taken.port = port_;
   Event stop;
