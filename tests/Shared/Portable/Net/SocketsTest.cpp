@@ -5,6 +5,7 @@
 #include "Shared/Portable/Net/SocketAddress.h"
 #include "Shared/Portable/Net/SocketCalls.h"
 #include "Shared/Portable/Net/SocketSet.h"
+#include "Shared/Portable/Net/SocketSystem.h"
 #include "tests/Shared/Portable/Net/RecordingHTTPServerLogger.h"
 #include "tests/Shared/Portable/Settings/TemporaryHive.h"
 
@@ -191,6 +192,22 @@ TEST_F(ListeningSocketTest, AcceptsLoopbackClientsWithTheirAddress) {
   EXPECT_FALSE(OpenListeningSockets(logger, taken, more));
   EXPECT_EQ(logger.Lines().back().rfind("critical: Can't listen on address [127.0.0.1]: ", 0), 0u);
   ::close(client);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SocketSystemTest, StartsAndNamesItsStatus) {
+  EXPECT_EQ(SocketStatusName(1).ToStdString(), "Success");
+  EXPECT_EQ(SocketStatusName(2).ToStdString(), "Wrong Version");
+  EXPECT_EQ(SocketStatusName(4).ToStdString(), "Timed Out");
+  EXPECT_EQ(SocketStatusName(5).ToStdString(), "Stopped");
+  EXPECT_EQ(SocketStatusName(9).ToStdString(), "Unknown");
+  int checks = 0;
+  EXPECT_TRUE(StartSocketSystem(2, 1000, [&] { return ++checks > 100; }));
+  EXPECT_EQ(checks, 0);  // the first attempt succeeded: no wait
+  EXPECT_EQ(SocketSystemStatusText().ToStdString(), "");
 }
 
 }  // namespace
