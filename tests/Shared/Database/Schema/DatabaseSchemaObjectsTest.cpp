@@ -1,0 +1,158 @@
+#include "Shared/Database/Schema/DatabaseSchemaObjects.h"
+
+#include "Shared/Database/Schema/ApplySchemaObjects.h"
+#include "Shared/Database/Schema/SchemaTableScripts.h"
+#include "Shared/Database/Schema/SchemaTables.h"
+#include "Shared/Portable/Ascii/CaseFolding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t Count(std::span<const DatabaseSchemaObject> rows, DatabaseKind kind, SchemaObjectType type) {
+  return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [&](const DatabaseSchemaObject& row) {
+    return row.databaseKind == kind && row.objectType == type;
+  }));
+}
+
+// The column names of a table script's CREATE TABLE statement, lower-cased.
+std::vector<std::string> ColumnNames(std::string_view script) {
+  std::vector<std::string> names;
+  std::size_t at = script.find("(\n") + 2;
+  const std::size_t end = script.find("\n)");
+  while (at < end) {
+    const std::size_t lineEnd = std::min(script.find('\n', at), end);
+    const std::string_view line = script.substr(at + 1, lineEnd - at - 1);  // after the tab
+    const std::string_view name = line.substr(0, line.find(' '));
+    if (name != "CONSTRAINT") names.push_back(LowerCasedCopy(name));
+    at = lineEnd + 1;
+  }
+  return names;
+}
+
+TEST(DatabaseSchemaObjects, HoldsEveryTableOfItsKindsInOrder) {
+  const std::span<const DatabaseSchemaObject> rows = DatabaseSchemaObjects();
+  std::size_t sqlServerTables = 0;
+  std::size_t reldaTables = 0;
+  std::size_t postgreSQLTables = 0;
+  for (const SchemaTable& table : SchemaTables()) {
+    sqlServerTables += (table.kinds & OnSQLServer) ? 1 : 0;
+    reldaTables += (table.kinds & OnRelda) ? 1 : 0;
+    postgreSQLTables += (table.kinds & OnPostgreSQL) ? 1 : 0;
+  }
+  EXPECT_EQ(Count(rows, DatabaseKind::SQLServer, SchemaObjectType::Table), sqlServerTables);
+  EXPECT_EQ(Count(rows, DatabaseKind::Relda, SchemaObjectType::Table), reldaTables);
+  EXPECT_EQ(rows.size(), sqlServerTables + reldaTables);
+  EXPECT_EQ(Count(PostgreSQLSchemaObjects(), DatabaseKind::PostgreSQL, SchemaObjectType::Table), postgreSQLTables);
+  // Once every group of tables is in: 133 SQL Server and 135 Relda tables.
+  if (SchemaTables().size() >= 135) {
+    EXPECT_EQ(sqlServerTables, 133u);
+    EXPECT_EQ(reldaTables, 135u);
+  }
+}
+
+TEST(DatabaseSchemaObjects, TheActionAndComputerTablesComeInTheirOrder) {
+  const std::vector<std::string_view> expected = {
+      "ACTIONS", "ACTION_FIELDS", "ACTION_PARAMETERS", "ACTION_TARGET_NAMES", "ACTION_TARGET_STATIC",
+      "ACTION_USER_GROUPS", "ACTION_FLAGS", "ACTION_DEFS", "ACTION_COMMENTS", "ACTIONRESULTS", "ACTIONSTATESTRINGS",
+      "ACTIONPRESETS", "COMPUTERS", "COMPUTER_REGISTRATIONS", "COMPUTER_SITES", "COMPUTER_GROUPS",
+      "COMPUTER_ADMINISTRATORS", "COMPUTER_ROLES", "COMPUTER_COMMENTS", "RELAYSTATUS", "REMEDORESULTS",
+      "QUESTIONRESULTS", "LONGQUESTIONRESULTS", "PROPERTY_RESULTS_EXCLUSIONS", "STATISTICAL_SAMPLES",
+      "STATISTICAL_BINS", "QUERIES", "QUERYRESULTINFO", "QUERYRESULTTEXT", "HISTORICAL_COMPUTER_COUNTS",
+      "HISTORICAL_REMEDO_COUNTS", "UNMANAGEDASSET_SOURCES", "UNMANAGEDASSET_ASSETS", "UNMANAGEDASSET_FIELDS_TYPES",
+      "UNMANAGEDASSET_FIELDS"};
+  std::vector<std::string_view> names;
+  for (const SchemaTable& table : ActionTables()) names.push_back(table.name);
+  for (const SchemaTable& table : ComputerTables()) names.push_back(table.name);
+  EXPECT_EQ(names, expected);
+}
+
+TEST(DatabaseSchemaObjects, ScriptsBeginWithTheirPlaceholderAndKeyword) {
+  const auto check = [](const DatabaseSchemaObject& row) {
+    const std::string_view script = row.script;
+    const std::size_t at = script.find(CreateOrAlterPlaceholder);
+    ASSERT_NE(at, std::string_view::npos) << row.name;
+    EXPECT_EQ(script.find(CreateOrAlterPlaceholder, at + 1), std::string_view::npos) << row.name;
+    std::string rest(script);
+    rest.erase(at, CreateOrAlterPlaceholder.size());
+    EXPECT_EQ(rest.find_first_of("{}"), std::string::npos) << row.name;
+    const std::string filled = FillPlaceholder(script, "create");
+    const bool leadingLine = row.databaseKind == DatabaseKind::Relda && row.objectType == SchemaObjectType::Table;
+    EXPECT_EQ(script.substr(0, at), leadingLine ? "\t\n" : "") << row.name;
+    std::string expected = "create ";
+    switch (row.objectType) {
+      case SchemaObjectType::Table: expected += "TABLE "; break;
+      case SchemaObjectType::View: expected += "VIEW "; break;
+      case SchemaObjectType::Function: expected += "FUNCTION "; break;
+      case SchemaObjectType::Procedure: expected += "PROCEDURE "; break;
+      case SchemaObjectType::Trigger: expected += "TRIGGER "; break;
+    }
+    EXPECT_EQ(UpperCasedCopy(filled.substr(at, expected.size())), UpperCasedCopy(expected)) << row.name;
+  };
+  for (const DatabaseSchemaObject& row : DatabaseSchemaObjects()) check(row);
+  for (const DatabaseSchemaObject& row : PostgreSQLSchemaObjects()) check(row);
+}
+
+TEST(DatabaseSchemaObjects, EachTwoKindTableStandsBeforeItsReldaTwinWithTheSameColumns) {
+  const std::span<const DatabaseSchemaObject> rows = DatabaseSchemaObjects();
+  std::map<std::string_view, std::string_view> postgreSQLScripts;
+  for (const DatabaseSchemaObject& row : PostgreSQLSchemaObjects()) postgreSQLScripts[row.name] = row.script;
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const DatabaseSchemaObject& row = rows[i];
+    EXPECT_TRUE(seen.insert(std::to_string(static_cast<int>(row.databaseKind)) + LowerCasedCopy(row.name)).second)
+        << row.name;
+    if (row.databaseKind != DatabaseKind::SQLServer) continue;
+    ASSERT_LT(i + 1, rows.size()) << row.name;
+    const DatabaseSchemaObject& twin = rows[i + 1];
+    EXPECT_EQ(twin.databaseKind, DatabaseKind::Relda) << row.name;
+    EXPECT_EQ(twin.name, row.name);
+    EXPECT_EQ(ColumnNames(twin.script), ColumnNames(row.script)) << row.name;
+    ASSERT_EQ(postgreSQLScripts.count(row.name), 1u) << row.name;
+    EXPECT_EQ(ColumnNames(postgreSQLScripts[row.name]), ColumnNames(row.script)) << row.name;
+  }
+}
+
+TEST(DatabaseSchemaObjects, ReldaScriptsCarryTheirTablespacesAndChangeStampTriggers) {
+  for (const SchemaTable& table : SchemaTables()) {
+    if (!(table.kinds & OnRelda)) continue;
+    const std::string script = ReldaTableScript(table);
+    const std::size_t statementEnd = script.find(";\n");
+    const std::string create = script.substr(0, statementEnd);
+    EXPECT_TRUE(create.ends_with(" LONG IN TSULOB")) << table.name;
+    EXPECT_NE(create.find("\n) IN USERSPACE1 "), std::string::npos) << table.name;
+    const bool stamped = table.HasRowVersion() && !table.reldaTriggersSeparate;
+    const std::string insertTrigger =
+        table.reldaInsertTrigger.empty() ? std::string(table.name) + "_t1" : std::string(table.reldaInsertTrigger);
+    const std::string updateTrigger =
+        table.reldaUpdateTrigger.empty() ? std::string(table.name) + "_t2" : std::string(table.reldaUpdateTrigger);
+    EXPECT_EQ(script.find("CREATE TRIGGER " + insertTrigger + " NO CASCADE BEFORE INSERT ON ") != std::string::npos,
+              stamped)
+        << table.name;
+    EXPECT_EQ(script.find("CREATE TRIGGER " + updateTrigger + " NO CASCADE BEFORE UPDATE ON ") != std::string::npos,
+              stamped)
+        << table.name;
+    EXPECT_EQ(script.find("sp_indexoption"), std::string::npos) << table.name;
+    EXPECT_EQ(script.find("FILLFACTOR"), std::string::npos) << table.name;
+  }
+}
+
+TEST(DatabaseSchemaObjects, SiteLockTablesExistOnReldaOnly) {
+  for (const SchemaTable& table : SchemaTables()) {
+    if (!table.name.starts_with("SITELOCK_")) continue;
+    EXPECT_EQ(table.kinds, OnRelda) << table.name;
+  }
+  for (const DatabaseSchemaObject& row : DatabaseSchemaObjects())
+    if (row.name.starts_with("SITELOCK_")) {
+      EXPECT_EQ(row.databaseKind, DatabaseKind::Relda);
+    }
+  for (const DatabaseSchemaObject& row : PostgreSQLSchemaObjects()) EXPECT_FALSE(row.name.starts_with("SITELOCK_"));
+}
+
+}  // namespace
