@@ -25,6 +25,8 @@
 
 #include <openssl/ssl.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
