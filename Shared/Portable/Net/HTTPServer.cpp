@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Ascii/TextOperations.h"
 #include "Shared/Portable/Charsets/TextEncodings.h"
+#include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/Net/FormatIPAddress.h"
 #include "Shared/Portable/Net/HTTPPlugIn.h"
@@ -109,6 +110,7 @@ std::int32_t HTTPServer::AcceptRequest(const std::shared_ptr<HTTPRequestParamete
 }
 
 void HTTPServer::RequestClientCertificates() {
+  ORV_REQUIRE(tlsContext_ != nullptr);
   ::SSL_CTX_set_verify(tlsContext_.get(), SSL_VERIFY_PEER | SSL_VERIFY_CLIENT_ONCE, AcceptAnyCertificate);
 }
 

@@ -48,7 +48,8 @@ public:
   void Run();
 
   // Asks every TLS client for a certificate once per connection and accepts
-  // whatever it presents; plug-ins and IsPlugInAllowed judge it.
+  // whatever it presents; plug-ins and IsPlugInAllowed judge it. Only for a
+  // server with a TLS context (RequirementFailure otherwise).
   void RequestClientCertificates();
   // Connections accepted before keep the context they were accepted with.
   void SetTLSContext(std::shared_ptr<ssl_ctx_st> context) noexcept { tlsContext_ = std::move(context); }

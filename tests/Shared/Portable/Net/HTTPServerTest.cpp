@@ -112,6 +112,17 @@ public:
   std::atomic<bool> aborted_{false};
 };
 
+// Answers whether the client presented a certificate.
+class CertificatePlugIn : public HTTPPlugIn {
+public:
+  CertificatePlugIn() : HTTPPlugIn(UTF8Ref("whoami"), false) {}
+  void HandleRequest(std::unique_ptr<HTTPPlugInInterface> request) override {
+    const bool presented = request->GetRequest()->Connection().PeerCertificate() != nullptr;
+    SendHTTPResponse(request->GetResponseReceiver(),
+                     MakeTextResponse200(presented ? UTF8Ref("certificate") : UTF8Ref("anonymous")));
+  }
+};
+
 struct Response {
   int status = 0;
   std::string head;
@@ -140,8 +151,12 @@ public:
   }
 
   bool Connected() const { return connected_; }
-  bool StartTLS() {
+  bool StartTLS(const CertificateAndKey* credentials = nullptr) {
     context_ = SSL_CTX_new(TLS_client_method());
+    if (credentials != nullptr) {
+      SSL_CTX_use_certificate(context_, credentials->certificate.get());
+      SSL_CTX_use_PrivateKey(context_, credentials->key.get());
+    }
     tls_ = SSL_new(context_);
     SSL_set_fd(tls_, socket_);
     return SSL_connect(tls_) == 1;
@@ -221,8 +236,9 @@ protected:
     SetHTTPServerLogger(*previousLogger_);
   }
 
-  void Start() {
+  void Start(bool requestClientCertificates = false) {
     server_ = MakeServer();
+    if (requestClientCertificates) server_->RequestClientCertificates();
     port_ = server_->Sockets().front().LocalPort();
     loop_ = std::thread([this] { server_->Run(); });
   }
@@ -482,6 +498,23 @@ TEST_F(HTTPServerTest, ServesTLSAndMixedMode) {
   secure.Send("GET /api/secure HTTP/1.1\r\nHost: test\r\n\r\n");
   EXPECT_EQ(secure.ReadResponse().body, "api GET /api/secure body=");
   EXPECT_EQ(Get("/api/plain").body, "api GET /api/plain body=");
+}
+
+TEST_F(HTTPServerTest, AsksTLSClientsForCertificates) {
+  registry_.Add(std::make_unique<CertificatePlugIn>());
+  configuration_.useTLS = true;
+  configuration_.certificateFile = FileLocation(UTF8Ref(directory_.Join("absent.pem")));
+  configuration_.tlsCredentials = MakeCredentials();
+  Start(true);
+  const auto clientCredentials = MakeCredentials();
+  Client withCertificate(port_);
+  ASSERT_TRUE(withCertificate.StartTLS(clientCredentials.get()));
+  withCertificate.Send("GET /whoami HTTP/1.1\r\nHost: test\r\n\r\n");
+  EXPECT_EQ(withCertificate.ReadResponse().body, "certificate");
+  Client without(port_);
+  ASSERT_TRUE(without.StartTLS());
+  without.Send("GET /whoami HTTP/1.1\r\nHost: test\r\n\r\n");
+  EXPECT_EQ(without.ReadResponse().body, "anonymous");
 }
 
 TEST_F(HTTPServerTest, NeedsAListeningSocketAndStopsWhenTold) {
