@@ -3,6 +3,7 @@
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/Schema/FreePrimaryKeyName.h"
 #include "Shared/Database/Schema/SchemaTableScripts.h"
 #include "Shared/Portable/Ascii/CaseFolding.h"
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
@@ -181,6 +182,9 @@ void ApplySchemaObjects(DatabaseConnection& connection, const SchemaProgress& pr
             break;
         }
       }
+      if (!exists && row.objectType == SchemaObjectType::Table &&
+          LowerCasedCopy(row.script).find("pk_" + LowerCasedCopy(row.name)) != std::string::npos)
+        FreePrimaryKeyName(connection, row.name);
       if (!word.empty()) {
         ODBCStatement statement(connection.GetODBCConnection());
         statement.ExecuteDirectAllResults(UTF8Ref(FillPlaceholder(row.script, word)));

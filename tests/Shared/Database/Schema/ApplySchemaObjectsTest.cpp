@@ -202,6 +202,29 @@ TEST(ApplySchemaObjectsWalk, ARestrictedWalkMakesOnlyTheNamedObjects) {
   server.DropDatabase(name);
 }
 
+TEST(ApplySchemaObjectsWalk, FreesAPrimaryKeyNameThatAnotherTableHolds) {
+  PostgresTestServer& server = PostgresTestServer::Shared();
+  const std::string name = "free_key_" + std::to_string(::getpid());
+  server.Execute("CREATE DATABASE " + name);
+  {
+    const std::unique_ptr<DatabaseConnection> connection = server.Connect(name);
+    PrepareSchemaWalk(*connection);
+    // Two renamed tables: one holds the key name RELAYSTATUS wants, the
+    // other already holds the name that key would be renamed to.
+    RunSQL(*connection,
+           "create table dbo.old_relays (a integer, constraint pk_relaystatus primary key (a));"
+           "create table dbo.other (a integer, constraint pk_old_relays primary key (a))");
+    ApplySchemaObjects(*connection, {}, {"fn_StampSequence", "RELAYSTATUS"});
+    const auto owner = [&](const std::string& key) {
+      return Value(*connection, "select conrelid::regclass::text from pg_constraint where conname = '" + key + "'");
+    };
+    EXPECT_EQ(owner("pk_relaystatus"), "relaystatus");
+    EXPECT_EQ(owner("pk_old_relays_renamedforschemanext"), "old_relays");
+    EXPECT_EQ(owner("pk_old_relays"), "other");
+  }
+  server.DropDatabase(name);
+}
+
 TEST(ApplySchemaObjectsWalk, FillsThePlaceholderByKind) {
   EXPECT_EQ(FillPlaceholder("\t\n{createOrAlter} TABLE T (A INTEGER)", "create"), "\t\ncreate TABLE T (A INTEGER)");
   EXPECT_EQ(ReplacingWord(DatabaseKind::SQLServer), "alter");
