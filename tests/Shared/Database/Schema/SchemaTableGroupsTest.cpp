@@ -155,7 +155,7 @@ const LineCase lineCases[] = {
      "\nINSERT INTO REPLICATION_GRAPH_VIEW_SETTINGS (BackgroundRed, BackgroundGreen, BackgroundBlue, RestrictView, "
      "BackgroundSizeX, BackgroundSizeY) VALUES (0, 0, 0, '1', 2000, 1500)",
      true},
-    {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "INSERT", false},
+    {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "INSERT INTO", false},
     {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "\tRestrictView CHAR NOT NULL,\n", true},
     {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "\tBackgroundSizeX DOUBLE,\n", true},
     {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "CREATE TRIGGER REPL_GRA_VIEW_t1 ", true},
