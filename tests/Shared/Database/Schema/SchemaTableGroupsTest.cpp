@@ -251,4 +251,20 @@ TEST(SchemaTableGroups, ActionSettingTablesShareTheirSettingColumns) {
   EXPECT_EQ(sortedRemedo, external);
 }
 
+// Across all tables, the departures from the Relda rule add up to what the
+// rule's own description counts; a departure left out of any table shows here.
+TEST(SchemaTableGroups, ReldaDeparturesAddUpOverAllTables) {
+  std::size_t indexesInUserSpace1 = 0, indexesInUsrIndTbs4 = 0, longerColumns = 0, renamedTriggers = 0;
+  for (const SchemaTable& table : SchemaTables()) {
+    indexesInUserSpace1 += table.reldaIndexSpace == ReldaIndexSpace::UserSpace1;
+    indexesInUsrIndTbs4 += table.reldaIndexSpace == ReldaIndexSpace::UsrIndTbs4;
+    for (const SchemaColumn& column : table.columns) longerColumns += column.reldaLength != 0;
+    renamedTriggers += !table.reldaInsertTrigger.empty() || !table.reldaUpdateTrigger.empty();
+  }
+  EXPECT_EQ(indexesInUserSpace1, 32u);
+  EXPECT_EQ(indexesInUsrIndTbs4, 2u);
+  EXPECT_EQ(longerColumns, 16u);
+  EXPECT_EQ(renamedTriggers, 47u);
+}
+
 }  // namespace
