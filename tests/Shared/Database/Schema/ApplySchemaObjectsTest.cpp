@@ -174,16 +174,17 @@ TEST_F(ApplySchemaObjectsTest, EveryTableTakesARowAndStampsItsChanges) {
       values += (values.empty() ? "" : ", ") + value;
     }
     SCOPED_TRACE(std::string(table.name));
+    // Some tables start with a row of their own.
+    const long long before = std::stoll(Value(*connection, "select count(*) from " + qualified));
     ASSERT_NO_THROW(RunSQL(*connection, "insert into " + qualified + " (" + columns + ") values (" + values + ")"));
-    EXPECT_EQ(Value(*connection, "select count(*) from " + qualified), "1");
+    EXPECT_EQ(std::stoll(Value(*connection, "select count(*) from " + qualified)), before + 1);
     if (!table.HasRowVersion()) continue;
-    const long long inserted = std::stoll(Value(*connection, "select Sequence from " + qualified));
+    const long long inserted = std::stoll(Value(*connection, "select max(Sequence) from " + qualified));
     EXPECT_GT(inserted, lastStamp);
     const std::string first = PostgreSQLName(table.columns.front().name);
     RunSQL(*connection, "update " + qualified + " set " + first + " = " + first);
-    const long long updated = std::stoll(Value(*connection, "select Sequence from " + qualified));
-    EXPECT_GT(updated, inserted);
-    lastStamp = updated;
+    EXPECT_GT(std::stoll(Value(*connection, "select min(Sequence) from " + qualified)), inserted);
+    lastStamp = std::stoll(Value(*connection, "select max(Sequence) from " + qualified));
   }
 }
 
