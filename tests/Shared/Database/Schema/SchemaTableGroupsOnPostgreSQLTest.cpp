@@ -123,8 +123,8 @@ TEST_F(SchemaTableGroupsOnPostgreSQL, CustomSiteNamesTakeTheLongerLength) {
   insert(33);
   insert(128);
   EXPECT_THROW(insert(129), ODBCException);
-  EXPECT_EQ(Rows("SELECT length(Sitename), IsDeleted, ManyVersion FROM CUSTOM_SITES ORDER BY SiteID"),
-            "33|0|\\x00000000\n128|0|\\x00000000");
+  EXPECT_EQ(Rows("SELECT length(Sitename), IsDeleted, encode(ManyVersion, 'hex') FROM CUSTOM_SITES ORDER BY SiteID"),
+            "33|0|00000000\n128|0|00000000");
 }
 
 TEST_F(SchemaTableGroupsOnPostgreSQL, NewRowsTakeTheDefaultsTheirWritersLeaveOut) {
@@ -133,11 +133,11 @@ TEST_F(SchemaTableGroupsOnPostgreSQL, NewRowsTakeTheDefaultsTheirWritersLeaveOut
       "ActionScriptCommands, CanLock, CanSendMultipleRefresh, CanSubmitQueries, ConsoleLogin, APILogin, WebUILogin) "
       "VALUES ('op', 'op', now(), now(), 7, 0, 0, 0, now(), 1, 0, 0, 0, 0, 0, 1, 1, 1)");
   EXPECT_EQ(Rows("SELECT LoginPermission, IsDeleted, ShowOtherUsersActions, StopOtherUsersActions, "
-                 "PasswordHashAlgorithm, ManyVersion FROM USERINFO"),
-            "2|0|0|0|0|\\x00000000");
+                 "PasswordHashAlgorithm, encode(ManyVersion, 'hex') FROM USERINFO"),
+            "2|0|0|0|0|00000000");
 
   Run("INSERT INTO DBINFO (Version, ServerID, DatabaseEpoch) VALUES ('1', 0, now())");
-  EXPECT_EQ(Rows("SELECT MaxObjectID, MaxManyVersion FROM DBINFO"), "1|\\x00000000");
+  EXPECT_EQ(Rows("SELECT MaxObjectID, encode(MaxManyVersion, 'hex') FROM DBINFO"), "1|00000000");
 
   Run("INSERT INTO REMEDO_COMMENTS (SiteID, ID, Comment, RowID) VALUES (1, 2, 'seen', 0)");
   EXPECT_EQ(Rows("SELECT CommentTime IS NOT NULL, IsDeleted FROM REMEDO_COMMENTS"), "1|0");
