@@ -2,6 +2,7 @@
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/Schema/ActionStateStrings.h"
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
 
 std::string QuotePostgreSQLIdentifier(std::string_view name) {
@@ -30,4 +31,5 @@ void CreatePostgreSQLDatabase(const DatabaseConnectionParameters& server, std::s
   parameters.SetDatabaseName(UTF8Ref(name));
   const std::unique_ptr<DatabaseConnection> connection = DatabaseConnection::Create(parameters);
   ApplySchemaObjects(*connection, progress);
+  InsertActionStateStrings(*connection);
 }

@@ -1,6 +1,7 @@
 // Creates the server database on PostgreSQL: an empty UTF-8 database whose
 // sessions search dbo, webui and public, with the schemas dbo and webui and
-// the change-stamp sequence, and the schema table applied to it.
+// the change-stamp sequence, the schema table applied to it and the action
+// state texts filled in.
 #pragma once
 
 #include "Shared/Database/Schema/ApplySchemaObjects.h"

@@ -2,6 +2,7 @@
 
 #include "Shared/Database/ODBCException.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/Schema/ActionStateStrings.h"
 #include "Shared/Database/Schema/PostgreSQLDatabaseCreation.h"
 #include "Shared/Database/Schema/SchemaTableScripts.h"
 #include "Shared/Database/Schema/SchemaTables.h"
@@ -101,6 +102,20 @@ TEST_F(CreatedSchemaDatabase, HoldsEveryTableTheSchemasAndTheSequence) {
   EXPECT_EQ(Value(*connection, "select count(*) from ACTIONS"), "0");
 }
 
+TEST_F(CreatedSchemaDatabase, HoldsTheActionStateTexts) {
+  const std::unique_ptr<DatabaseConnection> connection = server_->Connect(name_);
+  EXPECT_EQ(Value(*connection, "select count(*) from ACTIONSTATESTRINGS"), "54");
+  EXPECT_EQ(Value(*connection, "select ActionStateString from ACTIONSTATESTRINGS where ActionState = 29"),
+            "Constrained by Client Setting __ORVClient_Download_PreCacheStageLimitMB");
+  EXPECT_EQ(Value(*connection, "select ActionStateString from ACTIONSTATESTRINGS where ActionState = -17"), "<error>");
+  EXPECT_EQ(Value(*connection, "select count(*) from ACTIONSTATESTRINGS where ActionState in (13, 38, -18)"), "0");
+  // Filling again replaces the rows, also a changed one.
+  RunSQL(*connection, "update ACTIONSTATESTRINGS set ActionStateString = 'changed' where ActionState = 3");
+  InsertActionStateStrings(*connection);
+  EXPECT_EQ(Value(*connection, "select count(*) from ACTIONSTATESTRINGS"), "54");
+  EXPECT_EQ(Value(*connection, "select ActionStateString from ACTIONSTATESTRINGS where ActionState = 3"), "Fixed");
+}
+
 TEST_F(CreatedSchemaDatabase, CreatingItAgainFails) {
   EXPECT_THROW(CreatePostgreSQLDatabase(server_->Parameters("postgres"), name_), ODBCException);
 }
@@ -109,7 +124,7 @@ class ApplySchemaObjectsTest : public SchemaDatabaseTest {};
 
 TEST_F(ApplySchemaObjectsTest, ApplyingAgainChangesNothingAndKeepsTheRows) {
   const std::unique_ptr<DatabaseConnection> connection = Connect();
-  RunSQL(*connection, "insert into ACTIONSTATESTRINGS (ActionState, ActionStateString) values (3, 'Fixed')");
+  RunSQL(*connection, "insert into ACTIONSTATESTRINGS (ActionState, ActionStateString) values (100, 'Kept')");
   const std::vector<std::string> before = SchemaSnapshot(*connection);
   ASSERT_FALSE(before.empty());
 
@@ -120,7 +135,7 @@ TEST_F(ApplySchemaObjectsTest, ApplyingAgainChangesNothingAndKeepsTheRows) {
     total = all;
   });
   EXPECT_EQ(SchemaSnapshot(*connection), before);
-  EXPECT_EQ(Value(*connection, "select ActionStateString from ACTIONSTATESTRINGS where ActionState = 3"), "Fixed");
+  EXPECT_EQ(Value(*connection, "select ActionStateString from ACTIONSTATESTRINGS where ActionState = 100"), "Kept");
   EXPECT_EQ(total, PostgreSQLSchemaObjects().size());
   ASSERT_EQ(reported.size(), total);
   EXPECT_EQ(reported.back(), total);
@@ -150,6 +165,10 @@ TEST_F(ApplySchemaObjectsTest, TheCatalogueNamesEveryObjectTheWalkMade) {
 TEST_F(ApplySchemaObjectsTest, EveryTableTakesARowAndStampsItsChanges) {
   using Kind = SchemaColumnKind;
   const std::unique_ptr<DatabaseConnection> connection = Connect();
+  // Empty tables, children first, so that one value fits every key.
+  for (auto table = SchemaTables().rbegin(); table != SchemaTables().rend(); ++table)
+    if (table->kinds & OnPostgreSQL)
+      RunSQL(*connection, "delete from " + std::string(table->schema) + "." + PostgreSQLName(table->name));
   long long lastStamp = 0;
   for (const SchemaTable& table : SchemaTables()) {
     if (!(table.kinds & OnPostgreSQL)) continue;
@@ -174,7 +193,6 @@ TEST_F(ApplySchemaObjectsTest, EveryTableTakesARowAndStampsItsChanges) {
       values += (values.empty() ? "" : ", ") + value;
     }
     SCOPED_TRACE(std::string(table.name));
-    // Some tables start with a row of their own.
     const long long before = std::stoll(Value(*connection, "select count(*) from " + qualified));
     ASSERT_NO_THROW(RunSQL(*connection, "insert into " + qualified + " (" + columns + ") values (" + values + ")"));
     EXPECT_EQ(std::stoll(Value(*connection, "select count(*) from " + qualified)), before + 1);
