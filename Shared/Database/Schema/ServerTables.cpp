@@ -108,8 +108,7 @@ std::vector<SchemaTable> ServerTables() {
                   .reldaUpdateTrigger = "REPL_GRA_VIEW_t2",
                   .followingStatements = {
                       {"INSERT INTO REPLICATION_GRAPH_VIEW_SETTINGS (BackgroundRed, BackgroundGreen, BackgroundBlue, "
-                       "RestrictView, BackgroundSizeX, BackgroundSizeY) VALUES (0, 0, 0, '1', 2000, 1500)",
-                       OnSQLServer | OnPostgreSQL},
+                       "RestrictView, BackgroundSizeX, BackgroundSizeY) VALUES (0, 0, 0, '1', 2000, 1500)"},
                   },
       },
       SchemaTable{.name = "REPLICATION_GRAPH_VIEW_NODES",

@@ -1,6 +1,6 @@
 // The site, content, operator and server tables in a PostgreSQL database made
-// by the database creation step: every table as described, and the keys,
-// defaults and first rows that their writers rely on.
+// by the database creation step: every table as described, and the keys and
+// defaults that their writers rely on.
 #include "Shared/Database/ODBCException.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/Schema/SchemaTableScripts.h"
@@ -77,12 +77,6 @@ TEST_F(SchemaTableGroupsOnPostgreSQL, EveryTableHasItsColumnsInOrderWithTheirNul
   // The two site-lock tables are Relda's; PostgreSQL locks sites otherwise.
   EXPECT_EQ(tables.size(), 100u);
   EXPECT_EQ(onPostgreSQL, 98u);
-}
-
-TEST_F(SchemaTableGroupsOnPostgreSQL, ReplicationGraphDrawingStartsWithOneBlackRestrictedRow) {
-  EXPECT_EQ(Rows("SELECT BackgroundRed, BackgroundGreen, BackgroundBlue, RestrictView, BackgroundSizeX, "
-                 "BackgroundSizeY, BackgroundImage IS NULL, Sequence > 0 FROM REPLICATION_GRAPH_VIEW_SETTINGS"),
-            "0|0|0|1|2000|1500|1|1");
 }
 
 TEST_F(SchemaTableGroupsOnPostgreSQL, ReplicationEdgesHoldTheirServersAndStartWithoutAnError) {

@@ -150,12 +150,14 @@ const LineCase lineCases[] = {
     {"REMEDO_COMMENTS", &SQLServerTableScript, "\tCommentTime DATETIME NOT NULL DEFAULT (GETUTCDATE()),\n", true},
     {"REMEDO_COMMENTS", &ReldaTableScript, "\tCommentTime TIMESTAMP NOT NULL,\n", true},
     {"REMEDO_COMMENTS", &ReldaTableScript, "CREATE TRIGGER", false},
-    // The graph drawing's first row on SQL Server only.
+    // The graph drawing's first row on SQL Server only; readers of the other
+    // kinds find the table empty.
     {"REPLICATION_GRAPH_VIEW_SETTINGS", &SQLServerTableScript,
      "\nINSERT INTO REPLICATION_GRAPH_VIEW_SETTINGS (BackgroundRed, BackgroundGreen, BackgroundBlue, RestrictView, "
      "BackgroundSizeX, BackgroundSizeY) VALUES (0, 0, 0, '1', 2000, 1500)",
      true},
     {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "INSERT INTO", false},
+    {"REPLICATION_GRAPH_VIEW_SETTINGS", &PostgreSQLTableScript, "INSERT INTO", false},
     {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "\tRestrictView CHAR NOT NULL,\n", true},
     {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "\tBackgroundSizeX DOUBLE,\n", true},
     {"REPLICATION_GRAPH_VIEW_SETTINGS", &ReldaTableScript, "CREATE TRIGGER REPL_GRA_VIEW_t1 ", true},
