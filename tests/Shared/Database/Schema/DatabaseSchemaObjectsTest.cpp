@@ -50,11 +50,9 @@ TEST(DatabaseSchemaObjects, HoldsEveryTableOfItsKindsInOrder) {
   EXPECT_EQ(Count(rows, DatabaseKind::Relda, SchemaObjectType::Table), reldaTables);
   EXPECT_EQ(rows.size(), sqlServerTables + reldaTables);
   EXPECT_EQ(Count(PostgreSQLSchemaObjects(), DatabaseKind::PostgreSQL, SchemaObjectType::Table), postgreSQLTables);
-  // Once every group of tables is in: 133 SQL Server and 135 Relda tables.
-  if (SchemaTables().size() >= 135) {
-    EXPECT_EQ(sqlServerTables, 133u);
-    EXPECT_EQ(reldaTables, 135u);
-  }
+  EXPECT_EQ(sqlServerTables, 133u);
+  EXPECT_EQ(reldaTables, 135u);
+  EXPECT_EQ(postgreSQLTables, 133u) << "every table but Relda's site locks";
 }
 
 TEST(DatabaseSchemaObjects, TheActionAndComputerTablesComeInTheirOrder) {
