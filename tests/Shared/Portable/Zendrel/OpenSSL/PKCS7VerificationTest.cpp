@@ -1,8 +1,11 @@
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7Verification.h"
 
+#include "Shared/Portable/Logging/LogWriterRegistration.h"
+#include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Portable/Zendrel/OpenSSL/HashAlgorithmSettings.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509VerifyError.h"
+#include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
 #include "tests/Shared/Portable/Zendrel/OpenSSL/SigningTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -176,9 +179,15 @@ TEST_F(PKCS7VerificationTest, ExpiredSignerIsAcceptedOnlyWhenThePolicyIgnoresVal
   verification_.ApplyPolicy(policy_);
   EXPECT_EQ(CheckText(verification_), "class NoAuthorizedSignature (class X509VerifyError<10>)");
 
+  auto* writer = new RecordingLogWriter({"critical"});
+  const LoggingThreadScope loggingThread;
+  const LogWriterRegistration registration{std::unique_ptr<LogWriter>(writer)};
   policy_.IgnoreValidityPeriod();
   verification_.ApplyPolicy(policy_);
   EXPECT_NO_THROW(verification_.Check());
+  const std::vector<std::string> lines = writer->Formatted();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Signature verification accepts a certificate that has expired: \"Test Expired\"");
   // The store made afresh keeps the callback.
   policy_.ResetStore();
   policy_.AddTrustedCertificate(signer_.root.get());

@@ -2,12 +2,15 @@
 
 #include "Shared/Portable/Codecs/Base64Decoder.h"
 #include "Shared/Portable/Lines/LineFlattener.h"
+#include "Shared/Portable/MIME/StructuredFieldMaker.h"
+#include "Shared/Portable/Zendrel/OpenSSL/CheckSignatureSplitterFactory.h"
 #include "Shared/Portable/Zendrel/OpenSSL/MultipartSignedSplitter.h"
 #include "Shared/Portable/Zendrel/OpenSSL/MultipleSignatures.h"
 #include "Shared/Portable/Zendrel/OpenSSL/ObjectRegistry.h"
 #include "Shared/Portable/Zendrel/OpenSSL/SMIMESignedMessage.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Shared/Portable/Zendrel/OpenSSL/SigningTestSupport.h"
+#include "tests/Shared/Portable/MIME/MessageRecorder.h"
 #include "tests/Support/TestProcesses.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +242,33 @@ TEST_F(SignedMessageTest, SplitterSeparatesThePartsWithoutVerifying) {
 
   PartRecorder unused;
   EXPECT_THROW(Split("Content-Type: text/plain\n\nhello\n", unused), NotASignedMessage);
+}
+
+TEST_F(SignedMessageTest, NestedSignedPartParsesItsContentAndFillsItsOwnVerification) {
+  const std::string message = Sign("Name: value\n\nnested", BothDigests);
+  const std::size_t bodyStart = message.find("\r\n\r\n") + 4;
+  ContentTypeReceiver contentType;
+  StructuredFieldMaker fields(contentType);
+  const std::string_view typePrefix = "Content-Type: ";
+  const std::size_t typeStart = message.find(typePrefix) + typePrefix.size();
+  DataReceiver::ReceiveAll(fields, ConstData(message.substr(typeStart, message.find("\r\n", typeStart) - typeStart)));
+
+  CheckSignatureSplitterFactory factory;
+  MessageRecorder content;
+  LineReceiver& splitter = factory.MakeSplitter(content, contentType);
+  LineMaker lines(splitter);
+  lines.Start();
+  lines.Receive(ConstData(std::string_view(message).substr(bodyStart)));
+  lines.End();
+  EXPECT_NE(content.log.find("<name>{value}!"), std::string::npos) << content.log;
+
+  CheckSignatureSplitterFactory::SignedPart* part = factory.Newest();
+  ASSERT_NE(part, nullptr);
+  part->verification.VerifyDigests(part->digests);
+  part->verification.ApplyPolicy(policy_);
+  EXPECT_NO_THROW(part->verification.Check());
+  factory.ReleaseSplitter(splitter);
+  EXPECT_EQ(factory.Newest(), nullptr);
 }
 
 TEST_F(SignedMessageTest, ActionAuthorizationFollowsTheAttribute) {
