@@ -253,16 +253,24 @@ TEST(SchemaTableGroups, ActionSettingTablesShareTheirSettingColumns) {
   EXPECT_EQ(sortedRemedo, external);
 }
 
-// Across all tables, the departures from the Relda rule add up to what the
-// rule's own description counts; a departure left out of any table shows here.
-TEST(SchemaTableGroups, ReldaDeparturesAddUpOverAllTables) {
+// Across all tables, the tables of each kind and the departures from the
+// Relda rule add up to what the rule's own description counts; a table or a
+// departure left out of any group shows here.
+TEST(SchemaTableGroups, TablesAndReldaDeparturesAddUpOverAllGroups) {
+  std::size_t sqlServerTables = 0, reldaTables = 0, postgreSQLTables = 0;
   std::size_t indexesInUserSpace1 = 0, indexesInUsrIndTbs4 = 0, longerColumns = 0, renamedTriggers = 0;
   for (const SchemaTable& table : SchemaTables()) {
+    sqlServerTables += (table.kinds & OnSQLServer) != 0;
+    reldaTables += (table.kinds & OnRelda) != 0;
+    postgreSQLTables += (table.kinds & OnPostgreSQL) != 0;
     indexesInUserSpace1 += table.reldaIndexSpace == ReldaIndexSpace::UserSpace1;
     indexesInUsrIndTbs4 += table.reldaIndexSpace == ReldaIndexSpace::UsrIndTbs4;
     for (const SchemaColumn& column : table.columns) longerColumns += column.reldaLength != 0;
     renamedTriggers += !table.reldaInsertTrigger.empty() || !table.reldaUpdateTrigger.empty();
   }
+  EXPECT_EQ(sqlServerTables, 133u);
+  EXPECT_EQ(reldaTables, 135u);
+  EXPECT_EQ(postgreSQLTables, 133u);
   EXPECT_EQ(indexesInUserSpace1, 32u);
   EXPECT_EQ(indexesInUsrIndTbs4, 2u);
   EXPECT_EQ(longerColumns, 16u);
