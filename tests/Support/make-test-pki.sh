@@ -17,10 +17,16 @@
 #                                 without subject or authority key identifier
 #   registrar.crl                 CRL of the registrar (PEM, next update in ten years) revoking
 #                                 the expired certificate (serial 5)
+#   registrar-crl.der             the same CRL in DER
 #   site-encrypted.key            site.key as encrypted PKCS#8 (AES-256-CBC), password in
 #                                 site-encrypted.password (no line break)
 #   operator.csr                  the operator's certificate request (PEM)
 #   chain.pem                     operator, site, registrar and root, in that order
+#   report.txt                    3,500 bytes of text to encrypt
+#   report-streamed.se            "##SE001", a zero byte, then report.txt encrypted to the site
+#                                 certificate by openssl smime -encrypt -binary -aes256 -stream
+#                                 -outform DER (BER with indefinite lengths)
+#   report-der.se                 the same magic before the non-streamed DER form (definite lengths)
 #   complete                      written last: the set is whole
 set -euo pipefail
 
@@ -115,6 +121,7 @@ openssl ca -batch -notext -config ca.cnf -cert registrar.pem -keyfile registrar.
 openssl ca -batch -config ca.cnf -cert registrar.pem -keyfile registrar.key -revoke expired.pem 2>/dev/null
 openssl ca -batch -config ca.cnf -cert registrar.pem -keyfile registrar.key -gencrl -crldays 3650 \
   -out registrar.crl 2>/dev/null
+openssl crl -in registrar.crl -outform DER -out registrar-crl.der
 
 key noskid
 request noskid "/O=Test PKI/CN=Test No SKID"
@@ -124,5 +131,11 @@ printf '%s' 'test pki password' > site-encrypted.password
 openssl pkcs8 -topk8 -in site.key -v2 aes-256-cbc -passout file:site-encrypted.password -out site-encrypted.key
 
 cat operator.pem site.pem registrar.pem root.pem > chain.pem
+
+for i in $(seq 1 100); do printf 'line %04d of the report to encrypt\n' "$i"; done > report.txt
+printf '##SE001\0' > report-streamed.se
+openssl smime -encrypt -binary -aes256 -stream -outform DER -in report.txt site.pem >> report-streamed.se
+printf '##SE001\0' > report-der.se
+openssl smime -encrypt -binary -aes256 -outform DER -in report.txt site.pem >> report-der.se
 find . -maxdepth 1 -name '*.csr' ! -name operator.csr -delete
 touch complete
