@@ -1020,46 +1020,94 @@ x509_st* X509_STORE_CTX_get_current_cert(const x509_store_ctx_st* context) {
 
 namespace Crypto {
 int PKCS7_set_cipher(pkcs7_st* p7, const evp_cipher_st* cipher) { return Slot(table.PKCS7_set_cipher)(p7, cipher); }
-pkcs7_recip_info_st* PKCS7_add_recipient(pkcs7_st* p7, x509_st* certificate) { return Slot(table.PKCS7_add_recipient)(p7, certificate); }
+pkcs7_recip_info_st* PKCS7_add_recipient(pkcs7_st* p7, x509_st* certificate) {
+  return Slot(table.PKCS7_add_recipient)(p7, certificate);
+}
 bio_st* PKCS7_dataInit(pkcs7_st* p7, bio_st* bio) { return Slot(table.PKCS7_dataInit)(p7, bio); }
-bio_st* PKCS7_dataDecode(pkcs7_st* p7, evp_pkey_st* key, bio_st* input, x509_st* certificate) { return Slot(table.PKCS7_dataDecode)(p7, key, input, certificate); }
+bio_st* PKCS7_dataDecode(pkcs7_st* p7, evp_pkey_st* key, bio_st* input, x509_st* certificate) {
+  return Slot(table.PKCS7_dataDecode)(p7, key, input, certificate);
+}
 const evp_cipher_st* EVP_aes_256_cbc() { return Slot(table.EVP_aes_256_cbc)(); }
 int EVP_CIPHER_get_key_length(const evp_cipher_st* cipher) { return Slot(table.EVP_CIPHER_get_key_length)(cipher); }
 int EVP_CIPHER_get_iv_length(const evp_cipher_st* cipher) { return Slot(table.EVP_CIPHER_get_iv_length)(cipher); }
 const bio_method_st* BIO_f_cipher() { return Slot(table.BIO_f_cipher)(); }
-int BIO_set_cipher(bio_st* bio, const evp_cipher_st* cipher, const unsigned char* key, const unsigned char* iv, int encrypt) { return Slot(table.BIO_set_cipher)(bio, cipher, key, iv, encrypt); }
+int BIO_set_cipher(bio_st* bio, const evp_cipher_st* cipher, const unsigned char* key, const unsigned char* iv,
+                   int encrypt) {
+  return Slot(table.BIO_set_cipher)(bio, cipher, key, iv, encrypt);
+}
 X509_crl_st* X509_CRL_new() { return Slot(table.X509_CRL_new)(); }
 X509_crl_st* X509_CRL_dup(const X509_crl_st* list) { return Slot(table.X509_CRL_dup)(list); }
-X509_crl_st* d2i_X509_CRL(X509_crl_st** target, const unsigned char** input, long length) { return Slot(table.d2i_X509_CRL)(target, input, length); }
+X509_crl_st* d2i_X509_CRL(X509_crl_st** target, const unsigned char** input, long length) {
+  return Slot(table.d2i_X509_CRL)(target, input, length);
+}
 int i2d_X509_CRL(const X509_crl_st* list, unsigned char** output) { return Slot(table.i2d_X509_CRL)(list, output); }
-int i2d_re_X509_CRL_tbs(X509_crl_st* list, unsigned char** output) { return Slot(table.i2d_re_X509_CRL_tbs)(list, output); }
-int X509_CRL_set_issuer_name(X509_crl_st* list, const X509_name_st* name) { return Slot(table.X509_CRL_set_issuer_name)(list, name); }
-int X509_CRL_set1_lastUpdate(X509_crl_st* list, const asn1_string_st* time) { return Slot(table.X509_CRL_set1_lastUpdate)(list, time); }
-int X509_CRL_sign(X509_crl_st* list, evp_pkey_st* key, const evp_md_st* digest) { return Slot(table.X509_CRL_sign)(list, key, digest); }
+int i2d_re_X509_CRL_tbs(X509_crl_st* list, unsigned char** output) {
+  return Slot(table.i2d_re_X509_CRL_tbs)(list, output);
+}
+int X509_CRL_set_issuer_name(X509_crl_st* list, const X509_name_st* name) {
+  return Slot(table.X509_CRL_set_issuer_name)(list, name);
+}
+int X509_CRL_set1_lastUpdate(X509_crl_st* list, const asn1_string_st* time) {
+  return Slot(table.X509_CRL_set1_lastUpdate)(list, time);
+}
+int X509_CRL_sign(X509_crl_st* list, evp_pkey_st* key, const evp_md_st* digest) {
+  return Slot(table.X509_CRL_sign)(list, key, digest);
+}
 int X509_CRL_verify(X509_crl_st* list, evp_pkey_st* key) { return Slot(table.X509_CRL_verify)(list, key); }
-const asn1_string_st* X509_CRL_get0_lastUpdate(const X509_crl_st* list) { return Slot(table.X509_CRL_get0_lastUpdate)(list); }
+const asn1_string_st* X509_CRL_get0_lastUpdate(const X509_crl_st* list) {
+  return Slot(table.X509_CRL_get0_lastUpdate)(list);
+}
 X509_name_st* X509_CRL_get_issuer(const X509_crl_st* list) { return Slot(table.X509_CRL_get_issuer)(list); }
 stack_st_X509_REVOKED* X509_CRL_get_REVOKED(X509_crl_st* list) { return Slot(table.X509_CRL_get_REVOKED)(list); }
-int X509_CRL_add0_revoked(X509_crl_st* list, x509_revoked_st* entry) { return Slot(table.X509_CRL_add0_revoked)(list, entry); }
-int X509_CRL_add_ext(X509_crl_st* list, X509_extension_st* extension, int location) { return Slot(table.X509_CRL_add_ext)(list, extension, location); }
+int X509_CRL_add0_revoked(X509_crl_st* list, x509_revoked_st* entry) {
+  return Slot(table.X509_CRL_add0_revoked)(list, entry);
+}
+int X509_CRL_add_ext(X509_crl_st* list, X509_extension_st* extension, int location) {
+  return Slot(table.X509_CRL_add_ext)(list, extension, location);
+}
 int X509_CRL_get_ext_count(const X509_crl_st* list) { return Slot(table.X509_CRL_get_ext_count)(list); }
-X509_extension_st* X509_CRL_get_ext(const X509_crl_st* list, int location) { return Slot(table.X509_CRL_get_ext)(list, location); }
-X509_extension_st* X509_CRL_delete_ext(X509_crl_st* list, int location) { return Slot(table.X509_CRL_delete_ext)(list, location); }
-void* X509_CRL_get_ext_d2i(const X509_crl_st* list, int nid, int* critical, int* index) { return Slot(table.X509_CRL_get_ext_d2i)(list, nid, critical, index); }
-int X509_CRL_get_ext_by_NID(const X509_crl_st* list, int nid, int lastPosition) { return Slot(table.X509_CRL_get_ext_by_NID)(list, nid, lastPosition); }
+X509_extension_st* X509_CRL_get_ext(const X509_crl_st* list, int location) {
+  return Slot(table.X509_CRL_get_ext)(list, location);
+}
+X509_extension_st* X509_CRL_delete_ext(X509_crl_st* list, int location) {
+  return Slot(table.X509_CRL_delete_ext)(list, location);
+}
+void* X509_CRL_get_ext_d2i(const X509_crl_st* list, int nid, int* critical, int* index) {
+  return Slot(table.X509_CRL_get_ext_d2i)(list, nid, critical, index);
+}
+int X509_CRL_get_ext_by_NID(const X509_crl_st* list, int nid, int lastPosition) {
+  return Slot(table.X509_CRL_get_ext_by_NID)(list, nid, lastPosition);
+}
 x509_revoked_st* X509_REVOKED_new() { return Slot(table.X509_REVOKED_new)(); }
 void X509_REVOKED_free(x509_revoked_st* entry) { Slot(table.X509_REVOKED_free)(entry); }
-int X509_REVOKED_set_serialNumber(x509_revoked_st* entry, asn1_string_st* serial) { return Slot(table.X509_REVOKED_set_serialNumber)(entry, serial); }
-int X509_REVOKED_set_revocationDate(x509_revoked_st* entry, asn1_string_st* time) { return Slot(table.X509_REVOKED_set_revocationDate)(entry, time); }
-const asn1_string_st* X509_REVOKED_get0_serialNumber(const x509_revoked_st* entry) { return Slot(table.X509_REVOKED_get0_serialNumber)(entry); }
+int X509_REVOKED_set_serialNumber(x509_revoked_st* entry, asn1_string_st* serial) {
+  return Slot(table.X509_REVOKED_set_serialNumber)(entry, serial);
+}
+int X509_REVOKED_set_revocationDate(x509_revoked_st* entry, asn1_string_st* time) {
+  return Slot(table.X509_REVOKED_set_revocationDate)(entry, time);
+}
+const asn1_string_st* X509_REVOKED_get0_serialNumber(const x509_revoked_st* entry) {
+  return Slot(table.X509_REVOKED_get0_serialNumber)(entry);
+}
 int X509_REVOKED_get_ext_count(const x509_revoked_st* entry) { return Slot(table.X509_REVOKED_get_ext_count)(entry); }
-X509_extension_st* X509_REVOKED_get_ext(const x509_revoked_st* entry, int location) { return Slot(table.X509_REVOKED_get_ext)(entry, location); }
-asn1_object_st* X509_EXTENSION_get_object(X509_extension_st* extension) { return Slot(table.X509_EXTENSION_get_object)(extension); }
-asn1_string_st* X509_EXTENSION_get_data(X509_extension_st* extension) { return Slot(table.X509_EXTENSION_get_data)(extension); }
-X509_extension_st* X509_EXTENSION_create_by_NID(X509_extension_st** target, int nid, int critical, asn1_string_st* data) { return Slot(table.X509_EXTENSION_create_by_NID)(target, nid, critical, data); }
+X509_extension_st* X509_REVOKED_get_ext(const x509_revoked_st* entry, int location) {
+  return Slot(table.X509_REVOKED_get_ext)(entry, location);
+}
+asn1_object_st* X509_EXTENSION_get_object(X509_extension_st* extension) {
+  return Slot(table.X509_EXTENSION_get_object)(extension);
+}
+asn1_string_st* X509_EXTENSION_get_data(X509_extension_st* extension) {
+  return Slot(table.X509_EXTENSION_get_data)(extension);
+}
+X509_extension_st* X509_EXTENSION_create_by_NID(X509_extension_st** target, int nid, int critical,
+                                                asn1_string_st* data) {
+  return Slot(table.X509_EXTENSION_create_by_NID)(target, nid, critical, data);
+}
 AUTHORITY_KEYID_st* AUTHORITY_KEYID_new() { return Slot(table.AUTHORITY_KEYID_new)(); }
 void AUTHORITY_KEYID_free(AUTHORITY_KEYID_st* keyId) { Slot(table.AUTHORITY_KEYID_free)(keyId); }
-const asn1_string_st* X509_get0_authority_key_id(x509_st* certificate) { return Slot(table.X509_get0_authority_key_id)(certificate); }
+const asn1_string_st* X509_get0_authority_key_id(x509_st* certificate) {
+  return Slot(table.X509_get0_authority_key_id)(certificate);
+}
 int X509_cmp_current_time(const asn1_string_st* time) { return Slot(table.X509_cmp_current_time)(time); }
 const ASN1_ITEM_st* X509_REVOKED_it() { return Slot(table.X509_REVOKED_it)(); }
 const ASN1_ITEM_st* X509_EXTENSION_it() { return Slot(table.X509_EXTENSION_it)(); }
