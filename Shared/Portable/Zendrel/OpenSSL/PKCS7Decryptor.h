@@ -1,10 +1,7 @@
-// Reads the content of PKCS#7 enveloped data (the form PKCS7Encryptor writes:
-// BER with indefinite lengths, the content in segments) while it streams, with
-// the first of the given keys that a recipient info names. Read until AtEnd;
-// the reader that reaches the end has also read the closing octets, so the
-// source stands right after the structure. A stream that does not decrypt
-// whole, a bad last padding block included, raises PKCS7DecryptionFailed; no
-// part of such a stream counts as its whole content.
+// Reads PKCS#7 enveloped data in the streamed form PKCS7Encryptor writes, with
+// the first given key that a recipient info names. Read until AtEnd, which
+// leaves the source right after the structure. A stream that does not decrypt
+// whole (a bad last padding block included) raises PKCS7DecryptionFailed.
 #pragma once
 
 #include "Shared/Portable/Exceptions/DebuggableException.h"

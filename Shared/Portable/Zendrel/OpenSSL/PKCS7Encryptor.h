@@ -1,8 +1,7 @@
-// Streams bytes into PKCS#7 enveloped data for the recipient certificates, in
-// BER with indefinite lengths, the encrypted content in 1,024-byte segments;
-// EncryptedFileWriter puts the magic "##SE001" and a zero byte in front, which
-// is the encrypted file form. A fresh content key and IV are drawn per stream.
-// After a failure the downstream receiver stays started; Start again.
+// Streams bytes into PKCS#7 enveloped data for the recipients (BER, indefinite
+// lengths, content in 1,024-byte segments); EncryptedFileWriter puts "##SE001"
+// and a zero byte in front: the encrypted file form. Each stream gets a fresh
+// key and IV; after a failure the downstream stays started until a new Start.
 #pragma once
 
 #include "Shared/Portable/Files/DataAppender.h"

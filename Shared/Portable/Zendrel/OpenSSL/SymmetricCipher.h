@@ -1,8 +1,6 @@
-// A plain symmetric cipher as a stream filter: the bytes received are
-// encrypted (or decrypted) with the key and IV and passed to the next
-// receiver, with PKCS#7 padding on the last block. Decrypting a stream whose
-// last block does not unpad raises FlushBIOFailed at End: a damaged stream is
-// never handed on as a shorter one.
+// A symmetric cipher as a stream filter: bytes are encrypted (or decrypted)
+// with the key and IV, PKCS#7-padded, and passed on. A decrypted stream whose
+// last block does not unpad raises FlushBIOFailed at End, never a shorter end.
 #pragma once
 
 #include "Shared/Portable/Pipeline/ConstData.h"
