@@ -60,10 +60,16 @@ FileLocation BuiltInRegistrarCertificateFile(BuiltInRegistrar which) {
 }
 
 AutoX509 BuiltInRegistrarCertificate(BuiltInRegistrar which) {
+  return ReadTrustAnchorCertificate(BuiltInRegistrarCertificateFile(which));
+}
+
+AutoX509 ReadTrustAnchorCertificate(const FileLocation& file) {
   RequireOpenSSLInitialized();
-  const AutoBIO bio = OpenTrustAnchorFileBIO(BuiltInRegistrarCertificateFile(which));
+  const AutoBIO bio = OpenTrustAnchorFileBIO(file);
   return X509FromDER(ConstData(ReadAll(bio.get())));
 }
+
+bool TrustAnchorFileMissing(const FileLocation& file) { return Missing(file); }
 
 BuiltInIssuer FindBuiltInIssuer(X509* certificate) {
   const X509_NAME* issuer = Crypto::X509_get_issuer_name(certificate);

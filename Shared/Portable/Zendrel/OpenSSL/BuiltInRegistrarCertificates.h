@@ -20,6 +20,11 @@ FileLocation BuiltInRegistrarCertificateFile(BuiltInRegistrar which);
 // it does not hold one DER certificate.
 AutoX509 BuiltInRegistrarCertificate(BuiltInRegistrar which);
 
+// The one DER certificate of any trust-anchor file, with the same failures.
+AutoX509 ReadTrustAnchorCertificate(const FileLocation& file);
+// The file does not exist: the deployment has no such anchor.
+bool TrustAnchorFileMissing(const FileLocation& file);
+
 struct BuiltInIssuer {
   bool builtInRegistrar = false;  // issued by any of the three
   bool newerRegistrar = false;    // issued by the newer one
