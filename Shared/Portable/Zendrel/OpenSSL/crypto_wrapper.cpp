@@ -260,7 +260,8 @@ const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVeri
   X(X509_STORE_set_default_paths)         \
   X(X509_STORE_load_file)                 \
   X(X509_VERIFY_PARAM_set1_host)          \
-  X(X509_get_extension_flags)
+  X(X509_get_extension_flags)             \
+  X(ASN1_OCTET_STRING_it)
 
 // PKCS#7 signing and signature checks.
 #define CRYPTO_WRAPPER_SIGNING_FUNCTIONS(X) \
@@ -922,6 +923,7 @@ int X509_VERIFY_PARAM_set1_host(X509_VERIFY_PARAM_st* parameters, const char* na
   return Slot(table.X509_VERIFY_PARAM_set1_host)(parameters, name, length);
 }
 std::uint32_t X509_get_extension_flags(x509_st* certificate) { return Slot(table.X509_get_extension_flags)(certificate); }
+const ASN1_ITEM_st* ASN1_OCTET_STRING_it() { return Slot(table.ASN1_OCTET_STRING_it)(); }
 void X509_STORE_set_check_issued(x509_store_st* store, CheckIssuedCallback check) {
   Slot(table.X509_STORE_set_check_issued)(store, check);
 }

@@ -272,6 +272,8 @@ int X509_STORE_load_file(x509_store_st* store, const char* path);
 int X509_VERIFY_PARAM_set1_host(X509_VERIFY_PARAM_st* parameters, const char* name, std::size_t length);
 // The cached extension flags (EXFLAG_...), computed first when needed.
 std::uint32_t X509_get_extension_flags(x509_st* certificate);
+// The item of the OCTET STRING type, for extension values of that type.
+const ASN1_ITEM_st* ASN1_OCTET_STRING_it();
 // The issuer check that contexts made from the store use from then on.
 using CheckIssuedCallback = int (*)(x509_store_ctx_st* context, x509_st* certificate, x509_st* issuer);
 void X509_STORE_set_check_issued(x509_store_st* store, CheckIssuedCallback check);
