@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Shared/Portable/Dates/DateTime.h"
+#include "Shared/Portable/Files/FileName.h"
 #include "Shared/Portable/MIME/ManyVersion.h"
 #include "Shared/Portable/Text/AutoUString.h"
 
@@ -20,17 +21,21 @@ struct FileListDigest {
   std::string hex;
 };
 
-// The document's header values; zero and empty values are absent.
+// The document's header values; zero and empty values are absent. A reader
+// keeps the epoch as the text it received (actionSiteEpochText) and leaves
+// parsing it to the list's owner.
 struct FileListHeaderSet {
   std::uint32_t version = 0;
   ManyVersion sourceVersion;
   std::optional<DateTime> actionSiteEpoch;
+  CopiedUString<UTF8> actionSiteEpochText;
   std::uint32_t uniqueID = 0;
   CopiedUString<UTF8> fullSiteURL;
   std::uint64_t fullSiteURLSize = 0;
   CopiedUString<UTF8> relevance;
   CopiedUString<UTF8> siteDiffBaseURL;
   CopiedUString<UTF8> siteDiffList;
+  CopiedUString<UTF8> displayName;
 };
 
 // How an agent is to transform a file after download: the transform in its
@@ -41,8 +46,12 @@ struct FileListAgentTransform {
   std::vector<FileListDigest> digests;
 };
 
+// A read entry's name is split (MakeFileListEntry): fileName is its last path
+// element and the entry's key; for "NONCLIENTFILEPATH" entries name keeps
+// only the directory part, up to and including its last separator.
 struct FileListEntry {
   CopiedUString<UTF8> name;
+  FileName fileName;
   CopiedUString<UTF8> type;
   std::uint64_t size = 0;
   std::vector<FileListDigest> digests;

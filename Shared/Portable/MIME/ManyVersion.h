@@ -1,14 +1,21 @@
 // A version vector: up to 128 unsigned counters, one per contributor. Missing
 // trailing counters count as zeros, so {1, 2} equals {1, 2, 0}; the text form
 // leaves trailing zeros out ("1,2"), and an all-zero vector writes nothing.
+// The relations compare counter by counter, so two vectors may be unordered
+// by Covers both ways; PrecedesOrEquals is the total (lexicographic) order.
 #pragma once
 
 #include "Shared/Portable/Text/AutoUString.h"
+
+#include <string>
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
+
+class DataReader;
+class DataWriter;
 
 class ManyVersion {
 public:
@@ -26,6 +33,30 @@ public:
   bool IsZero() const noexcept;
   // Decimal counters separated by commas, trailing zeros left out.
   AutoUString<UTF8> ToText() const;
+
+  // The stored counters without the trailing zeros.
+  std::vector<std::uint32_t> Trimmed() const;
+
+  // Every counter of this vector is at least the same counter of the other.
+  bool Covers(const ManyVersion& other) const noexcept;
+  // Covers and differs.
+  bool StrictlyCovers(const ManyVersion& other) const noexcept;
+  // At the first counter where the two differ this one is smaller; equal
+  // vectors qualify too.
+  bool PrecedesOrEquals(const ManyVersion& other) const noexcept;
+  // The counter-wise maximum and minimum.
+  static ManyVersion Union(const ManyVersion& a, const ManyVersion& b);
+  static ManyVersion Intersection(const ManyVersion& a, const ManyVersion& b);
+
+  // The byte form: a count n, then the n trimmed counters, 32-bit
+  // little-endian.
+  void Write(DataWriter& writer) const;
+  // Raises RequiredValueWouldOverflow for a count above 128 and NoMoreData for
+  // a short stream.
+  static ManyVersion Read(DataReader& reader);
+  // The SHA-1 digest of the text form in lower-case hexadecimal, for names of
+  // files that belong to one vector. Needs the cryptographic library bound.
+  std::string DigestText() const;
 
   friend bool operator==(const ManyVersion& a, const ManyVersion& b) noexcept;
 
