@@ -53,6 +53,16 @@ struct RoleRevocationRequest {
   const X509Stack* supporting;        // the CRL's supporting certificates
 };
 
+// What a role policy is asked about a candidate that may stand in for the
+// leaf of a signer chain.
+struct RoleCertificateRequest {
+  const RoleContext& context;
+  const X509Stack* signerChain;
+  X509* candidate;
+  const X509Stack* candidateChain;  // verified
+  const X509Stack* candidates;
+};
+
 // The decision whether a signer holds a role; the operations that revocation
 // checks ask of it.
 class RoleAuthorizationPolicy {
@@ -64,6 +74,12 @@ public:
   virtual bool AcceptsChain(const X509Stack* chain) = 0;
   // Whether the CRL's signer may revoke in this role.
   virtual bool AuthorizesRevocation(const RoleRevocationRequest& request) = 0;
+  // Whether the chain holds the role itself. By default nobody does.
+  virtual bool AuthorizesSigner(const RoleContext& /*context*/, const X509Stack* /*signerChain*/) { return false; }
+  // Whether the signer holds the role through a candidate certificate of its
+  // subject that carries the role, given the candidate's verified chain. By
+  // default nobody does.
+  virtual bool AuthorizesThroughCertificate(const RoleCertificateRequest& /*request*/) { return false; }
 };
 
 // The CRL's signer must chain to the role policy's store and be accepted by
