@@ -3,6 +3,7 @@
 #include "Shared/Portable/Logging/LogLine.h"
 #include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Zendrel/OpenSSL/AutoX509Name.h"
+#include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
 // Types only: nothing here links against the library.
@@ -55,6 +56,7 @@ void PKCS7SignaturePolicy::IgnoreValidityPeriod() {
 AutoX509Stack PKCS7SignaturePolicy::Evaluate(const VerifiedSigner& signer) {
   CheckSignerInfo(signer.signerInfo);
   AutoX509Stack chain = BuildTrustedChain(store_.get(), signer);
+  RevocationStore::Instance().ThrowIfChainRevoked(chain.Get());
   CheckSignature(SignerChain{signer.certificate, signer.certificates, signer.signerInfo, chain.Get()});
   return chain;
 }

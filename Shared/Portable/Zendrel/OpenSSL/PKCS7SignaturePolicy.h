@@ -48,7 +48,8 @@ public:
 
   X509_STORE* TrustedStore() const noexcept { return store_.get(); }
 
-  // CheckSignerInfo, BuildTrustedChain with the trusted store, then
+  // CheckSignerInfo, BuildTrustedChain with the trusted store, the process's
+  // revocation store's check of the chain (CertificateRevoked), then
   // CheckSignature; returns the chain.
   AutoX509Stack Evaluate(const VerifiedSigner& signer);
 

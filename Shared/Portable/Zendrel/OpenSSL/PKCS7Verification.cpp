@@ -6,6 +6,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/HashSet.h"
 #include "Shared/Portable/Zendrel/OpenSSL/MultipleSignatures.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
+#include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509VerifyError.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
@@ -123,8 +124,6 @@ void PKCS7Verification::CopyFrom(const PKCS7Verification& other) {
 }
 
 void PKCS7Verification::AddSignature(AutoPKCS7 signature) {
-  // The revocation lists a signature carries are not taken from here; the
-  // revocation store reads its lists from their own files.
   if (!signature || !IsDetachedSignedData(signature.get())) return;
   signatures_.push_back(std::move(signature));
 }
@@ -186,6 +185,19 @@ void PKCS7Verification::ApplyPolicy(SignatureAcceptancePolicy& policy) {
   auto* pkcs7Policy = dynamic_cast<PKCS7SignaturePolicy*>(&policy);
   if (pkcs7Policy == nullptr) return;
   acceptedChains_.clear();
+  // The revocation store admits a CRL only when its signer chains to a
+  // trusted certificate, so the lists the signatures carry are offered once
+  // the policy's trusted store is known.
+  for (const AutoPKCS7& signature : signatures_) {
+    try {
+      const AutoX509Stack candidates(PKCS7Certificates(signature.get()),
+                                     extraCertificates_ ? extraCertificates_->Get() : nullptr);
+      RevocationStore::Instance().AddCRLsFromSignedData(signature.get(), candidates.Get(),
+                                                        pkcs7Policy->TrustedStore());
+    } catch (...) {
+      CaptureFailure();
+    }
+  }
   for (const VerifiedSigner& signer : verifiedSigners_) {
     try {
       acceptedChains_.push_back(std::make_unique<AutoX509Stack>(pkcs7Policy->Evaluate(signer)));

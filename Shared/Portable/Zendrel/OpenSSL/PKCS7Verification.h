@@ -62,7 +62,9 @@ public:
   // Verifies every signer info of every signature against the content's
   // digests.
   void VerifyDigests(const HashSet& contentDigests);
-  // Runs a PKCS7SignaturePolicy over every verified signer; any other policy
+  // Offers the CRLs the signatures carry to the process's revocation store,
+  // which takes those whose signer chains to the policy's trusted store, then
+  // runs a PKCS7SignaturePolicy over every verified signer; any other policy
   // changes nothing.
   void ApplyPolicy(SignatureAcceptancePolicy& policy);
   // NoAuthorizedSignature (with the last failure as its cause, when one is

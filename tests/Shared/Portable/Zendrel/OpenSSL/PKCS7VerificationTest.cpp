@@ -4,12 +4,14 @@
 #include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Portable/Zendrel/OpenSSL/HashAlgorithmSettings.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
+#include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509VerifyError.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
 #include "tests/Shared/Portable/Zendrel/OpenSSL/SigningTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <openssl/pem.h>
 #include <openssl/pkcs7.h>
 #include <openssl/x509_vfy.h>
 
@@ -193,6 +195,37 @@ TEST_F(PKCS7VerificationTest, ExpiredSignerIsAcceptedOnlyWhenThePolicyIgnoresVal
   policy_.AddTrustedCertificate(signer_.root.get());
   verification_.ApplyPolicy(policy_);
   EXPECT_NO_THROW(verification_.Check());
+}
+
+TEST_F(PKCS7VerificationTest, CRLCarriedByTheSignatureRevokesItsSigner) {
+  // The registrar's CRL lists the expired certificate.
+  const AutoX509 expired = TestPKI::LoadCertificate("expired");
+  const AutoEVPKey expiredKey = TestPKI::LoadKey("expired");
+  HashSet signing;
+  signing.SetAlgorithms(BothDigests);
+  CanonicalizeText(ConstData(Content), signing);
+  AutoX509Stack registrar;
+  registrar.Push(signer_.registrar.get());
+  AutoPKCS7 signature = MakeDetachedSignature({MessageSigner{expired.get(), BothDigests}}, expiredKey.get(), signing,
+                                              registrar.Get(), std::nullopt, false);
+  const std::string pem = TestPKI::ReadFile(TestPKI::Path("registrar.crl"));
+  AutoBIO bio = NewMemoryBIO(ConstData(pem));
+  X509_CRL* crl = PEM_read_bio_X509_CRL(bio.get(), nullptr, nullptr, nullptr);
+  ASSERT_NE(crl, nullptr);
+  ASSERT_EQ(PKCS7_add_crl(signature.get(), crl), 1);
+  X509_CRL_free(crl);
+
+  HashSet content;
+  content.SetAlgorithms(BothDigests);
+  CanonicalizeText(ConstData(Content), content);
+  verification_.AddSignature(std::move(signature));
+  verification_.VerifyDigests(content);
+  ASSERT_EQ(verification_.VerifiedSigners().size(), 2u);
+  policy_.IgnoreValidityPeriod();
+  verification_.ApplyPolicy(policy_);
+  const std::string refusal = CheckText(verification_);
+  RevocationStore::Instance().ReplaceFromDER(ConstData());
+  EXPECT_EQ(refusal, "class NoAuthorizedSignature (class CertificateRevoked)");
 }
 
 TEST_F(PKCS7VerificationTest, ContentDigestedWithoutSHA1StillVerifiesTheSHA256Signer) {
