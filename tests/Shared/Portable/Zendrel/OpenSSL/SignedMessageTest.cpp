@@ -116,6 +116,11 @@ TEST_F(SignedMessageTest, OneDigestOrNoCertificatesChangeOnlyWhatTheyName) {
 
   const std::string sha512 = Sign("text", {HashAlgorithms::SHA512});
   EXPECT_NE(sha512.find("micalg=\"\";"), std::string::npos);
+
+  const AutoX509 empty(X509_new());
+  EXPECT_THROW(MakeSignedMessage(ConstData(std::string_view("text")), MessageSigner{empty.get(), BothDigests},
+                                 signer_.key.get()),
+               SigningCertificateWithoutPublicKey);
 }
 
 TEST_F(SignedMessageTest, ReadsBackWhatItWrote) {
