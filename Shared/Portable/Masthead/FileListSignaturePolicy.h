@@ -1,8 +1,7 @@
-// Who may sign a site's file list: a publisher of the site's masthead, whose
-// chain leads to the masthead's own root, registrar or site certificate. A
-// restricted policy accepts only the site key itself, the one permitted
-// operator serial, or an administrator certificate. TrustMastheadSigners must
-// run before use; the masthead's verification must outlive the policy.
+// Who may sign a site's file list: a publisher of the site's masthead. A
+// restricted policy takes only the site key, the permitted operator serial or
+// an administrator. Call TrustMastheadSigners before use; the masthead's
+// verification must outlive the policy.
 #pragma once
 
 #include "Shared/Portable/Exceptions/DebuggableException.h"

@@ -1,9 +1,7 @@
 // A parsed masthead: the signed document that describes one site of a
-// deployment (its name, where and how often it is gathered, its hash
-// algorithms, action-lock rules, operators and encryption certificate).
-// Parse and ReadFile accept a masthead only when its signature verifies and a
-// registrar of the requested kinds issued its signer; a failed read leaves a
-// partly filled record that the caller must discard.
+// deployment. Parse and ReadFile accept it only when its signature verifies
+// and a registrar of the requested kinds issued the signer; after a failed
+// read the record is partly filled and must be discarded.
 #pragma once
 
 #include "Shared/Portable/Exceptions/DebuggableException.h"

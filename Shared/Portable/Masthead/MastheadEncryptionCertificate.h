@@ -1,7 +1,6 @@
 // What the servers take from the deployment's masthead file at start-up: the
-// encryption certificate that reports and uploads are encrypted to, and the
-// FIPS requirement. The FIPS flag is read before the cryptographic library is
-// bound, so without the signature; once the library runs, the program must
+// encryption certificate and the FIPS requirement. The FIPS flag is read
+// before the library is bound, without the signature; the program must then
 // confirm it against the verified masthead (ConfirmMastheadFIPSChoice).
 #pragma once
 

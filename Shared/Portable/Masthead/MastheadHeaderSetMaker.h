@@ -1,8 +1,7 @@
 // Stores a masthead's header values into a MastheadHeaderFields block while
-// the header section streams past. Names arrive lower-cased; names the
-// masthead does not define are ignored, and every value is taken by the rule
-// of its header (text cut at the field's capacity, numbers left unchanged
-// when invalid, period words, version comparison, omit-site list).
+// the headers stream past (names arrive lower-cased). Unknown names are
+// ignored; each value is taken by its header's rule: text cut at capacity,
+// invalid numbers leave the field, period words, version comparison.
 #pragma once
 
 #include "Shared/Portable/Masthead/MastheadHeaderFields.h"

@@ -1,9 +1,7 @@
-// The message receivers that read a masthead's signed content. MastheadMaker
-// takes the masthead entity: its headers go to a MastheadHeaderReceiver, its
-// multipart/related body is split into parts for the MastheadPartLocator, and
-// signed content inside it is unwrapped (unverified) and read again. The
-// locator records where each part's body lies in the document. Nesting deeper
-// than MaximumNesting raises NotAMasthead.
+// The receivers that read a masthead's signed content: MastheadMaker takes
+// the entity's headers and splits its multipart/related body into parts for
+// the MastheadPartLocator, which records where each body lies. Signed content
+// inside is unwrapped unverified; deeper nesting raises NotAMasthead.
 #pragma once
 
 #include "Shared/Portable/MIME/ContentTypeReceiver.h"

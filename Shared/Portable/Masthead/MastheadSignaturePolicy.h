@@ -1,9 +1,7 @@
-// Who may sign a masthead: a site certificate issued by the registrar of one
-// of the masthead kinds the reader accepts (enterprise, action or consumer
-// site), whose name entries match the masthead's own headers. Configure must
-// run before the policy is used; the header fields it is given must outlive
-// it, and are read only when the signature is judged, after the headers were
-// read.
+// Who may sign a masthead: a site certificate from the registrar of one of
+// the kinds the reader accepts, whose name entries match the masthead's own
+// headers. Configure before use; the header fields must outlive the policy
+// and are read only when a signer is judged, after the headers were read.
 #pragma once
 
 #include "Shared/Portable/Exceptions/DebuggableException.h"

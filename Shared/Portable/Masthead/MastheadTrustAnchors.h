@@ -1,9 +1,7 @@
-// The deployment's trust anchors for mastheads: the registrar names the
-// masthead checks recognise and the root certificates every masthead chain
-// must reach. They are configuration of the deployment, not of the program:
-// each is a setting of "Hestral Server\Certificates", the roots DER files
-// that are read only when nobody but the service account (or root) can
-// change them.
+// The deployment's trust anchors for mastheads, settings of "Hestral
+// Server\Certificates": the registrar names the masthead checks recognise and
+// the root certificates, DER files read only when nobody but the service
+// account (or root) can change them.
 #pragma once
 
 #include "Shared/Portable/Zendrel/OpenSSL/X509Holders.h"

@@ -1,8 +1,7 @@
-// The roles a certificate may hold for a custom site, owner or user, each an
-// extension of the system's own whose value is an OCTET STRING of the site's
-// name; and the decision whether a signer holds such a role, directly by the
-// role policy or through a certificate of the same subject that carries the
-// role and chains to the policy's store.
+// The custom-site roles, owner and user: extensions of the system's own whose
+// value is an OCTET STRING of the site's name; and whether a signer holds a
+// role, directly by the role policy or through a certificate of its subject
+// that carries the role and chains to the policy's store.
 #pragma once
 
 #include "Shared/Portable/Pipeline/ConstData.h"

@@ -1,8 +1,7 @@
-// Private keys in files: unencrypted PKCS#8 PEM, or that PEM text sealed under
-// the machine key by the data-protection layer. A key file is written under a
-// temporary name in the target's directory, readable by its owner only (0600)
-// from its creation, synced, and then moved over the target, so a reader sees
-// the old key or the whole new one, and the key never lies open to others.
+// Private keys in files: unencrypted PKCS#8 PEM, or that text sealed under the
+// machine key. A key is written to a temporary file that is 0600 from its
+// creation, synced and moved over the target: readers see the old key or the
+// whole new one, and nobody else ever can.
 #pragma once
 
 #include "Shared/Portable/Zendrel/OpenSSL/X509Holders.h"
