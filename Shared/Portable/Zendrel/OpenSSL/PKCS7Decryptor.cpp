@@ -1,5 +1,6 @@
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7Decryptor.h"
 
+#include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Portable/XML/FormatError.h"
 #include "Shared/Portable/Zendrel/OpenSSL/AutoPKCS7.h"
 #include "Shared/Portable/Zendrel/OpenSSL/DERElementReader.h"
@@ -156,6 +157,7 @@ void PKCS7Decryptor::Finish() {
 bool PKCS7Decryptor::AtEnd() {
   if (lookAheadPending_) return false;
   if (finished_) return true;
+  ORV_REQUIRE(chain_);
   const int read = Crypto::BIO_read(chain_.get(), &lookAhead_, 1);
   if (read >= 1) {
     lookAheadPending_ = true;
@@ -172,6 +174,7 @@ void PKCS7Decryptor::ReadSome(MutableData& range) {
     lookAheadPending_ = false;
   }
   if (!range.Empty() && !finished_) {
+    ORV_REQUIRE(chain_);
     const int wanted = static_cast<int>(std::min<std::size_t>(range.Length(), 1 << 30));
     const int read = Crypto::BIO_read(chain_.get(), range.begin, wanted);
     if (read > 0) {

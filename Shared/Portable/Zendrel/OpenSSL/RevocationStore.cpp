@@ -8,6 +8,7 @@
 #include "Shared/Portable/Files/FileWriter.h"
 #include "Shared/Portable/Files/RetryFileOperation.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
+#include "Shared/Portable/Zendrel/OpenSSL/AutoPKCS7.h"
 #include "Shared/Portable/Zendrel/OpenSSL/IndirectRevocationPolicy.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509Store.h"
@@ -229,7 +230,7 @@ bool RevocationStore::AddCRL(X509_CRL* crl, const X509Stack* certificates, X509_
 }
 
 void RevocationStore::AddCRLsFromSignedData(PKCS7* p7, const X509Stack* certificates, X509_STORE* trusted) {
-  if (p7 == nullptr || Crypto::OBJ_obj2nid(p7->type) != NID_pkcs7_signed || p7->d.sign == nullptr)
+  if (PKCS7TypeNID(p7) != NID_pkcs7_signed || p7->d.sign == nullptr)
     throw WrongPKCS7Type();
   const auto* crls = reinterpret_cast<const X509CRLStack*>(p7->d.sign->crl);
   const Lock lock(lock_);

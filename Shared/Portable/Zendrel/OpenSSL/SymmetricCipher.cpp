@@ -1,9 +1,9 @@
 #include "Shared/Portable/Zendrel/OpenSSL/SymmetricCipher.h"
 
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
-#include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
 #include "Shared/Portable/Zendrel/OpenSSL/PipelineBIO.h"
 #include "Shared/Portable/Zendrel/OpenSSL/RandomNumbers.h"
+#include "Shared/Portable/Zendrel/OpenSSL/RequireLibrarySuccess.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
 namespace {
@@ -37,9 +37,8 @@ SymmetricCipher::SymmetricCipher(DataReceiver& next, const EVP_CIPHER* cipher, C
 void SymmetricCipher::Start() {
   chain_.reset();
   AutoBIO filter = NewBIO(Crypto::BIO_f_cipher());
-  if (Crypto::BIO_set_cipher(filter.get(), cipher_, key_.data(), iv_.empty() ? nullptr : iv_.data(),
-                             decrypt_ ? 0 : 1) != 1)
-    throw OpenSSLError();
+  RequireLibrarySuccess(Crypto::BIO_set_cipher(filter.get(), cipher_, key_.data(),
+                                               iv_.empty() ? nullptr : iv_.data(), decrypt_ ? 0 : 1));
   chain_ = PushBIO(std::move(filter), NewDataWriterBIO(next_));
   next_.Start();
 }

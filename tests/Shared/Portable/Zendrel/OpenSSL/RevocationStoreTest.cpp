@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Files/FileLocation.h"
 #include "Shared/Portable/Zendrel/OpenSSL/ASN1Values.h"
+#include "Shared/Portable/Zendrel/OpenSSL/AutoPKCS7.h"
 #include "Shared/Portable/Zendrel/OpenSSL/CRLStack.h"
 #include "Shared/Portable/Zendrel/OpenSSL/IndirectRevocation.h"
 #include "Shared/Portable/Zendrel/OpenSSL/IndirectRevocationPolicy.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/obj_mac.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
@@ -100,6 +102,10 @@ TEST_F(RevocationStoreTest, OnlyCRLsOfTrustedSignersEnter) {
   EXPECT_FALSE(store_.AddCRL(crl.get(), registrarOnly_.Get(), otherTrust.get()));
   EXPECT_FALSE(store_.AddCRL(crl.get(), registrarOnly_.Get(), nullptr));
   EXPECT_TRUE(store_.IsEmpty());
+  // CRLs come from signed data only.
+  AutoPKCS7 enveloped = NewPKCS7();
+  SetPKCS7Type(enveloped.get(), NID_pkcs7_enveloped);
+  EXPECT_THROW(store_.AddCRLsFromSignedData(enveloped.get(), registrarOnly_.Get(), trusted_.get()), WrongPKCS7Type);
   EXPECT_FALSE(store_.IsChainRevoked(Chain({expired_.get(), registrar_.get(), root_.get()}).Get()));
 }
 
