@@ -26,6 +26,7 @@ UTF8Ref GetHTTPReasonPhrase(std::int32_t statusCode) noexcept {
     case 405: return "Method Not Allowed";
     case 406: return "Not Acceptable";
     case 414: return "Request-URI Too Long";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
     case 503: return "Service Unavailable";

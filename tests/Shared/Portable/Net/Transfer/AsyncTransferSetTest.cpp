@@ -106,7 +106,7 @@ TEST_F(AsyncTransferSetTest, AnswersBadPathsAndRangesWithErrors) {
       {"/a/link-out", nullptr, "HTTP/1.1 404 Not Found"},
       {"/a/x%2Ay", nullptr, "HTTP/1.1 404 Not Found"},
       {"/a/%FF", nullptr, "HTTP/1.1 404 Not Found"},
-      {"/a/b", "bytes=10-", "HTTP/1.1 416 "},
+      {"/a/b", "bytes=10-", "HTTP/1.1 416 Range Not Satisfiable"},
       {"/a/b", "bytes=5-2", "HTTP/1.1 400 Bad Request"},
       {"/a/b", "bytes=x-2", "HTTP/1.1 400 Bad Request"},
   };
