@@ -77,9 +77,9 @@ public:
   // readerVersion of the site, into the list and marks it unmodified. The
   // header set, when given, receives a copy of the list's header values.
   static void LoadSigned(const FileLocation& location, std::int32_t readerVersion, STDFileList& list,
-                         const SignatureAcceptancePolicy& policy, FileListHeaderSet* headerCopy = nullptr);
+                         SignatureAcceptancePolicy& policy, FileListHeaderSet* headerCopy = nullptr);
   static void LoadSigned(const FileLocation& location, std::int32_t readerVersion, STDFileList& list,
-                         const SignatureAcceptancePolicy& policy, FilePumpObserver* progress);
+                         SignatureAcceptancePolicy& policy, FilePumpObserver* progress);
   // Reads a list file without looking at any signature and marks the list
   // modified.
   static void LoadUnsigned(const FileLocation& location, std::int32_t readerVersion, STDFileList& list);
