@@ -1,8 +1,10 @@
 #include "Shared/Database/Schema/DatabaseSchemaObjects.h"
 
+#include "Shared/Database/Schema/FetchProcedures.h"
 #include "Shared/Database/Schema/PostgreSQLRoutines.h"
 #include "Shared/Database/Schema/SchemaTableScripts.h"
 #include "Shared/Database/Schema/SchemaTables.h"
+#include "Shared/Database/Schema/Writers.h"
 
 #include <deque>
 #include <string>
@@ -40,6 +42,8 @@ SchemaRows BuildPostgreSQLRows() {
     if (table.kinds & OnPostgreSQL)
       rows.Add(DatabaseKind::PostgreSQL, SchemaObjectType::Table, table.name, PostgreSQLTableScript(table));
   for (const DatabaseSchemaObject& routine : PostgreSQLRoutinesAfterTables()) rows.rows.push_back(routine);
+  for (const DatabaseSchemaObject& routine : PostgreSQLFetchProcedures()) rows.rows.push_back(routine);
+  for (const DatabaseSchemaObject& routine : PostgreSQLWriters()) rows.rows.push_back(routine);
   return rows;
 }
 
