@@ -1,5 +1,6 @@
 #include "Shared/Database/Schema/PostgreSQLRoutines.h"
 
+#include "Shared/Database/Schema/HelperFunctions.h"
 #include "Shared/Database/Schema/VersionVectorRoutines.h"
 
 #include <vector>
@@ -29,7 +30,7 @@ constexpr DatabaseSchemaObject beforeTables[] = {
 
 std::vector<DatabaseSchemaObject> AfterTables() {
   std::vector<DatabaseSchemaObject> rows;
-  for (const std::span<const DatabaseSchemaObject> group : {PostgreSQLVersionVectorRoutines()})
+  for (const std::span<const DatabaseSchemaObject> group : {PostgreSQLHelperFunctions(), PostgreSQLVersionVectorRoutines()})
     rows.insert(rows.end(), group.begin(), group.end());
   return rows;
 }

@@ -3,8 +3,8 @@
 // the tables are what the table scripts call; the rest come after them, in the
 // order they depend on each other. Add a routine as a row of the array that
 // PostgreSQLRoutines.cpp keeps for its place; the routines after the tables
-// come in groups, one file each, joined in order there: the version vectors
-// and identifiers, the helper functions, the views.
+// come in groups, one file each, joined in order there: the helper functions,
+// the version vectors and identifiers, the views.
 #pragma once
 
 #include "Shared/Database/Schema/DatabaseSchemaObjects.h"

@@ -375,6 +375,32 @@ BEGIN
 	lseq := least(v_issued, v_held);
 END
 $$)SQL"},
+    // The analysis properties of action-site content in its latest version
+    // changed within the stamps given: imported properties under the site
+    // and property they came from, and every object that does not override
+    // a property as property 1 of itself.
+    {DatabaseKind::PostgreSQL, SchemaObjectType::Function, "getAnalysisPropertyMap",
+     R"SQL({createOrAlter} FUNCTION dbo.getAnalysisPropertyMap(p_oldSeq bigint, p_newSeq bigint)
+RETURNS TABLE (ID integer, SiteID integer, AnalysisID integer, PropertyID integer)
+LANGUAGE sql STABLE AS $$
+WITH latest AS (
+	SELECT p.ID, p.ParentID, p.Fields
+	FROM dbo.LOCAL_OBJECT_DEFS p
+	JOIN dbo.VERSIONS v ON v.Sitename = 'ActionSite' AND v.ID = p.ID AND v.LatestVersion = p.Version
+	WHERE p.ContentType = 5 AND p.Sequence BETWEEN p_oldSeq AND p_newSeq
+)
+SELECT l.ID, s.SiteID, dbo.fn_ExtractField('SourceTemplateID', 0, l.Fields)::integer,
+       dbo.fn_ExtractField('SourceQuestionID', 0, l.Fields)::integer
+FROM latest l
+JOIN dbo.SITENAMEMAP s ON s.OldSiteID = dbo.fn_ExtractField('SourceSiteID', 0, l.Fields)::bigint
+WHERE l.ParentID = 0 AND dbo.fn_ExtractField('SourceTemplateID', 0, l.Fields) IS NOT NULL
+  AND dbo.fn_ExtractField('SourceQuestionID', 0, l.Fields) IS NOT NULL
+UNION
+SELECT l.ID, s.SiteID, l.ID, 1
+FROM latest l
+JOIN dbo.SITENAMEMAP s ON s.Sitename = 'ActionSite'
+WHERE coalesce(dbo.fn_ExtractField('IsPropertyOverride', 0, l.Fields), 'No') <> 'Yes'
+$$)SQL"},
     // The work table of the property-ID mapper, made and dropped at run time;
     // its statements are run as text because the table comes and goes.
     {DatabaseKind::PostgreSQL, SchemaObjectType::Function, "propertyidmapper_create_propertyidmap_table",

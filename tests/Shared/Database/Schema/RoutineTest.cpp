@@ -72,6 +72,8 @@ std::string ReadColumn(ODBCStatement& statement, SQLUSMALLINT column) {
 
 }  // namespace
 
+HexBytes BytesOf(const std::string& text) { return HexBytes{HexEncodeBytes(ConstData(text))}; }
+
 std::string RunRoutineStatement(DatabaseConnection& connection, const std::string& sql,
                                 std::initializer_list<RoutineParameter> parameters) {
   ODBCStatement statement(connection.GetODBCConnection());

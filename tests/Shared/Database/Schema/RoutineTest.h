@@ -18,6 +18,9 @@ struct HexBytes {
   std::string hex;
 };
 
+// The bytes of a text, for a binary parameter.
+HexBytes BytesOf(const std::string& text);
+
 // A bound parameter: SQL NULL, an integer, a 64-bit integer, text or bytes.
 using RoutineParameter = std::variant<std::nullptr_t, std::int32_t, std::int64_t, std::string, HexBytes>;
 

@@ -227,6 +227,37 @@ TEST_F(VersionVectorRoutines, PropertyMapWorkTableComesAndGoes) {
   EXPECT_EQ(Rows("SELECT to_regclass('dbo.propertyidmap') IS NULL"), "1");
 }
 
+TEST_F(VersionVectorRoutines, AnalysisPropertyMapOfLatestContentInAStampWindow) {
+  Run("INSERT INTO SITENAMEMAP (SiteID, SiteURL, Sitename, UndecoratedSitename, Masthead, SubscriptionMode, "
+      "SubscribeSMIME, UnsubscribeSMIME, ModificationTime, OldSiteID, IsDeleted, EULAAccepted, HasEULA, IsUpgraded, "
+      "ManyVersion) VALUES (1, 'u1', 'ActionSite', 'ActionSite', '', 0, '', '', localtimestamp, 10, 0, 0, 0, 0, '\\x'), "
+      "(7, 'u7', 'External', 'External', '', 0, '', '', localtimestamp, 70, 0, 0, 0, 0, '\\x')");
+  const auto object = [this](int id, const std::string& version, int contentType, const std::string& fields) {
+    Rows("INSERT INTO LOCAL_OBJECT_DEFS (ID, IsRemedo, Version, ParentID, CreationTime, Username, ContentType, "
+         "Sitename, Fields) VALUES (?, 0, ?, 0, localtimestamp, 'u', ?, 'ActionSite', ?)",
+         {id, HexBytes{version}, contentType, BytesOf("<Object>" + fields + "</Object>")});
+  };
+  const auto field = [](const std::string& name, const std::string& contents) {
+    return "<Fields><Name>" + name + "</Name><Number>0</Number><Contents>" + contents + "</Contents></Fields>";
+  };
+  Run("INSERT INTO VERSIONS (Sitename, ID, IsRemedo, LatestVersion, FirstVersion) SELECT 'ActionSite', n, 0, "
+      "'\\x02', '\\x01' FROM generate_series(100, 104) n");
+  object(104, "02", 5, "");  // changed before the window
+  const std::int64_t start = std::stoll(Rows("SELECT * FROM get_LastUsedSequence()")) + 1;
+  // Imported from a site's analysis, and overriding its own property.
+  object(100, "02", 5,
+         field("SourceSiteID", "70") + field("SourceTemplateID", "5") + field("SourceQuestionID", "3") +
+             field("IsPropertyOverride", "Yes"));
+  object(101, "02", 5, field("SourceSiteID", "70"));
+  object(102, "01", 5, "");  // an older version
+  object(102, "02", 5, field("IsPropertyOverride", "Yes"));
+  object(103, "02", 1, "");  // not an analysis
+  const std::string end = Rows("SELECT * FROM get_LastUsedSequence()");
+  EXPECT_EQ(Rows("SELECT * FROM getAnalysisPropertyMap(?, ?) ORDER BY 1, 2", {start, std::stoll(end)}),
+            "100|7|5|3\n101|1|101|1");
+  EXPECT_EQ(Rows("SELECT count(*) FROM getAnalysisPropertyMap(?, ?)", {std::int64_t{0}, std::stoll(end)}), "3");
+}
+
 // Writes a stamped row and returns its stamp.
 std::int64_t WriteAdminField(DatabaseConnection& connection, const std::string& name) {
   return std::stoll(RunRoutineStatement(connection,
