@@ -8,7 +8,14 @@
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7SignaturePolicy.h"
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7Verification.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
+#include "Shared/Portable/FileLists/FileListEntries.h"
+#include "Shared/Portable/Lines/LineFlattener.h"
+#include "Shared/Portable/MIME/FileListWriter.h"
+#include "Shared/Portable/MIME/MessageWriter.h"
+#include "Shared/Portable/Pipeline/StringReceiver.h"
+#include "Shared/Portable/Zendrel/OpenSSL/AgentTransform.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
+#include "tests/Shared/Portable/Zendrel/OpenSSL/SigningTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +119,81 @@ TEST_F(ReadFileListTest, UnsignedLoadMarksTheListModified) {
   EXPECT_EQ(list.SiteURL().View(), "http://site/");
   ASSERT_EQ(list.EntryCount(), 2u);
   EXPECT_EQ(list.EntryAt(0).name.View(), "a");
+}
+
+// A list as the writer makes it, then signed by the test PKI's operator.
+std::string WrittenList(const FileListHeaderSet& headers, const std::vector<FileListEntry>& entries) {
+  std::string bytes;
+  StringReceiver sink(bytes);
+  LineFlattener flattener(ConstData(std::string_view("\r\n")), sink);
+  MessageWriter writer(flattener);
+  FileListWriter list(writer, IANANamedTextEncoding(UTF8Ref("utf-8")));
+  list.ReceiveHeaders(headers);
+  for (const FileListEntry& entry : entries) list.ReceiveEntry(entry);
+  list.End();
+  return bytes;
+}
+
+TEST_F(ReadFileListTest, WrittenListSignedAndReadBackThroughThePolicy) {
+  FileListHeaderSet headers;
+  headers.version = 3;
+  headers.sourceVersion = ManyVersion{2, 1};
+  headers.fullSiteURL = CopiedUString<UTF8>(UTF8Ref("http://site/full"));
+  headers.fullSiteURLSize = 10;
+  FileListEntry plain = MakeFileListEntry(UTF8Ref("FILE"), UTF8Ref("http://site/b.txt"), UTF8Ref("b.txt"),
+                                          1582938123000000, 42, {{CopiedUString<UTF8>(UTF8Ref("sha1")), std::string(40, 'a')}},
+                                          {1}, {2, 1}, UTF8Ref(""));
+  FileListEntry agent = MakeFileListEntry(UTF8Ref("NONCLIENTFILE"), UTF8Ref("http://site/a.bin"), UTF8Ref("a.bin"),
+                                          1582938123000000, 7, {{CopiedUString<UTF8>(UTF8Ref("sha256")), std::string(64, 'b')}},
+                                          {2}, {2}, UTF8Ref("ha"));
+  const std::string transform = WriteAgentTransform(AgentTransform{AgentTransform::WithoutParameters, {}, {}});
+  agent.agentTransform = FileListAgentTransform{std::vector<std::uint8_t>(transform.begin(), transform.end()), 9,
+                                                {{CopiedUString<UTF8>(UTF8Ref("sha1")), std::string(40, 'c')}}};
+
+  const SigningTest::Signer signer;
+  const AutoX509Stack intermediates = signer.Intermediates();
+  const std::string list = WrittenList(headers, {plain, agent});
+  const FileLocation location = Write("signed", MakeSignedMessage(ConstData(list), signer.With(SigningTest::BothDigests),
+                                                                  signer.key.get(), intermediates.Get()));
+
+  SigningTest::ChainOnlyPolicy trusting;
+  trusting.AddTrustedCertificate(signer.root.get());
+  FileListRecorder r;
+  ReadSignedFileList(location, r, trusting);
+  ASSERT_EQ(r.headers.size(), 1u);
+  EXPECT_EQ(r.headers[0].version, 3u);
+  EXPECT_EQ(r.headers[0].sourceVersion, ManyVersion({2, 1}));
+  EXPECT_EQ(r.headers[0].fullSiteURL.View(), "http://site/full");
+  ASSERT_EQ(r.entries.size(), 2u);
+  const FileListEntry& a = r.entries[0];
+  EXPECT_EQ(a.fileName.Text().View(), "a.bin");
+  EXPECT_EQ(a.type.View(), "NONCLIENTFILE");
+  EXPECT_EQ(a.haURLName.View(), "ha");
+  ASSERT_TRUE(a.agentTransform.has_value());
+  EXPECT_EQ(a.agentTransform->serialisedForm, agent.agentTransform->serialisedForm);
+  EXPECT_EQ(a.agentTransform->size, 9u);
+  EXPECT_TRUE(DigestsEqual(a.agentTransform->digests, agent.agentTransform->digests));
+  EXPECT_TRUE(DigestsEqual(a.digests, agent.digests));
+  const FileListEntry& b = r.entries[1];
+  EXPECT_EQ(b.url.View(), "http://site/b.txt");
+  EXPECT_EQ(b.size, 42u);
+  EXPECT_EQ(b.modificationTime, 1582938123000000);
+  EXPECT_EQ(b.creationVersion, ManyVersion({1}));
+  EXPECT_EQ(b.modificationVersion, ManyVersion({2, 1}));
+  EXPECT_TRUE(DigestsEqual(b.digests, plain.digests));
+
+  STDFileList site(true);
+  FileListHeaderSet copy;
+  STDFileList::LoadSigned(location, 2, site, trusting, &copy);
+  EXPECT_FALSE(site.Modified());
+  EXPECT_EQ(copy.version, 3u);
+  ASSERT_EQ(site.EntryCount(), 1u);  // the non-client entry is not for clients
+  EXPECT_EQ(site.EntryAt(0).fileName.Text().View(), "b.txt");
+
+  SigningTest::ChainOnlyPolicy untrusting;
+  FileListRecorder refused;
+  EXPECT_THROW(ReadSignedFileList(location, refused, untrusting), NoAuthorizedSignature);
+  EXPECT_TRUE(refused.headers.empty());
 }
 
 }  // namespace
