@@ -148,7 +148,8 @@ void FileListEntryMaker::Deliver() {
     }
   }
 
-  if (hash_.present && !HasSHA1Digest(digests_))
+  // An empty digest is no digest at all.
+  if (hash_.fill.Filled().Length() != 0 && !HasSHA1Digest(digests_))
     AddDigest(digests_, FileListDigest{CopiedUString<UTF8>(UTF8Ref("sha1")), LowerHex(hash_.fill.Filled())});
 
   const std::int64_t modified = ParseDateTime(UTF8Ref(modified_)).MicrosecondsSinceEpoch();
@@ -159,7 +160,7 @@ void FileListEntryMaker::Deliver() {
     const ConstData data = encryptedData_.fill.Filled();
     entry.encryptedData.assign(data.begin, data.end);
   } else {
-    if (agentSHA1_.present && !HasSHA1Digest(agentDigests_))
+    if (agentSHA1_.fill.Filled().Length() != 0 && !HasSHA1Digest(agentDigests_))
       AddDigest(agentDigests_,
                 FileListDigest{CopiedUString<UTF8>(UTF8Ref("sha1")), LowerHex(agentSHA1_.fill.Filled())});
     const AgentTransform transform = ParseAgentTransform(agentTransform_.fill.Filled());

@@ -143,6 +143,11 @@ TEST_F(FileListMakerTest, EntryRules) {
     EXPECT_EQ(r.entries[0].digests[0].hex, std::string(40, 'f'));
   }
 
+  // An empty SHA1 field gives no digest.
+  FileListRecorder empty = Parse(List(Part({"Name: a", "Type: FILE", "URL: http://h/a", Modified, "SHA1: "})));
+  ASSERT_EQ(empty.entries.size(), 1u);
+  EXPECT_TRUE(empty.entries[0].digests.empty());
+
   // An unknown algorithm is dropped; the entry keeps its other digests.
   FileListRecorder r = Parse(List(Part({"Name: a", "Type: FILE", "URL: http://h/a", Modified,
                                         "HashInfo: whirlpool,abcd", "HashInfo: sha512," + std::string(128, '0')})));
