@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class DataReader;
+class HTTPResponseReceiver;
 
 class HTTPResponseReader {
 public:
@@ -17,4 +18,8 @@ public:
   // The header lines after the status line, each with its line break.
   virtual UTF8Ref GetHeaders() = 0;
   virtual DataReader& GetBodyReader() = 0;
+
+  // Copies the whole response into the receiver: the status, each header
+  // line in the order received, the body, the end.
+  void SendTo(HTTPResponseReceiver& receiver);
 };
