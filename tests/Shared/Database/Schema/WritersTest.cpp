@@ -4,9 +4,12 @@
 // 00000001 and each change adds 1 to it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Shared/Database/ODBCException.h"
+#include "Shared/Database/ODBCTransaction.h"
 #include "Shared/Database/Schema/Writers.h"
 #include "tests/Shared/Database/Schema/SessionRoutineTest.h"
 
@@ -355,6 +358,49 @@ TEST_F(Writers, TheWebInterfaceIsNotifiedOncePerTableUntilItTakesTheRequest) {
   Call("notify_webui_for_datasynch", {Text("ACTIONS"), BigInt(8)});
   EXPECT_EQ(Rows("SELECT TableName, Acquired, Sequence FROM webui.WEBUI_REQUEST_QUEUE ORDER BY 3"),
             "ACTIONS|1|5\nDASHBOARDDATA|0|7\nACTIONS|0|8");
+}
+
+// Two writers of one new row: the second waits for the first to commit and
+// then updates the row it made, instead of failing on its key.
+TEST_F(Writers, ConcurrentWritersOfOneNewRowBothSucceed) {
+  const struct {
+    const char* call;
+    const char* row;
+  } cases[] = {
+      {"SELECT * FROM IncrementMailboxVersion(101)", "SELECT Version FROM MAILBOX_COMPUTERS"},
+      {"SELECT * FROM update_adminfields('Setting', 'value')", "SELECT ManyVersion FROM ADMINFIELDS"},
+      {"SELECT * FROM update_remedo_visibility(2, 501, 1)", "SELECT ManyVersion FROM REMEDO_VISIBILITY"},
+      {"SELECT * FROM update_uploads(1, 'f', 1, NULL, NULL, 0, '\\x00'::bytea, '\\x00'::bytea)",
+       "SELECT ManyVersion FROM UPLOADS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::unique_ptr<DatabaseConnection> first = Connect();
+    const std::unique_ptr<DatabaseConnection> second = Connect();
+    const std::string secondProcess = RunRoutineStatement(*second, "SELECT pg_backend_pid()");
+    ODBCTransaction transaction(first->GetODBCConnection());
+    RunRoutineStatement(*first, c.call);
+    std::string secondError;
+    std::thread secondWriter([&] {
+      try {
+        RunRoutineStatement(*second, c.call);
+      } catch (const ODBCException& error) {
+        secondError = error.what();
+      }
+    });
+    // Commit once the second writer waits for the first's row.
+    bool waited = false;
+    for (int tries = 0; tries < 1000 && !waited; ++tries) {
+      waited = Rows("SELECT count(*) FROM pg_stat_activity WHERE pid = " + secondProcess +
+                    " AND wait_event_type = 'Lock'") == "1";
+      if (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    transaction.Commit();
+    secondWriter.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(secondError, "");
+    EXPECT_EQ(Rows(c.row), "00000002");
+  }
 }
 
 }  // namespace
