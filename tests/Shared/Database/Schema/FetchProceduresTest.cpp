@@ -218,6 +218,8 @@ TEST_F(FetchProcedures, ActionResultsOfVisibleComputersByShowChoiceAndWindow) {
   // Called without the choice, as the programs may.
   EXPECT_EQ(Rows("SELECT ActionID FROM fetch_actionResults(?, ?, ?) ORDER BY 1", {BigInt(0), BigInt(all), Int(2)}),
             "201\n202\n999");
+  // An initial read takes every result, whatever the window's end.
+  EXPECT_EQ(Rows("SELECT count(*) FROM fetch_actionResults(?, ?, ?, ?)", {BigInt(0), BigInt(1), Int(2), Int(1)}), "3");
   const std::int64_t seen = Watermark();
   Run("UPDATE ACTIONRESULTS SET State = 3 WHERE ActionID IN (202, 204)");
   EXPECT_EQ(Rows("SELECT ComputerID, ActionID, State FROM fetch_actionResults(?, ?, ?, ?)",
