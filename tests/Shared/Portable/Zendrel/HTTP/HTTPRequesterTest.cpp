@@ -63,12 +63,22 @@ void SendWith(HTTPRequester& requester, const std::string& url, std::uint32_t ht
   requester.Send(UTF8Ref("GET"), UTF8Ref(url), ignore, empty, 0, HTTPHeaderMap(), nullptr, 0, 1, options);
 }
 
+// Records each line as "category|message".
+class CategoryLogWriter : public RecordingLogWriter {
+public:
+  using RecordingLogWriter::RecordingLogWriter;
+  AutoUString<UTF8> FormatEntry(UTF8Ref category, UTF8Ref message) override {
+    const std::string text = category.ToStdString() + "|" + message.ToStdString();
+    return RecordingLogWriter::FormatEntry(category, UTF8Ref(text));
+  }
+};
+
 class HTTPSPolicy : public ::testing::Test {
 protected:
   HTTPSPolicy()
-      : writer(new RecordingLogWriter({"critical", "debug"})), registration(std::unique_ptr<LogWriter>(writer)) {}
+      : writer(new CategoryLogWriter({"critical", "debug"})), registration(std::unique_ptr<LogWriter>(writer)) {}
 
-  RecordingLogWriter* writer;  // owned by the registration
+  CategoryLogWriter* writer;  // owned by the registration
   LoggingThreadScope loggingThread;
   LogWriterRegistration registration;
 };
@@ -106,8 +116,8 @@ TEST_F(HTTPSPolicy, ModeTwoFallsBackOnceAndLogsNewFailuresAsCritical) {
   for (const auto& line : writer->Formatted())
     if (line.find(segment) != std::string::npos) lines.push_back(line);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], expected);
-  EXPECT_EQ(lines[1], expected);
+  EXPECT_EQ(lines[0], "critical|" + expected);
+  EXPECT_EQ(lines[1], "debug|" + expected) << "a repeat within the hour";
 }
 
 TEST_F(HTTPSPolicy, ASecondFailingAttemptPropagates) {
@@ -117,7 +127,11 @@ TEST_F(HTTPSPolicy, ASecondFailingAttemptPropagates) {
 }
 
 TEST(HTTPSFailureMemory, RepeatsAreNotNewsUntilTheHourHasPassed) {
-  const std::int64_t now = GetMonotonicTime();
+  // The memory is process-wide: each run starts ten hours after the last
+  // one's times, so it begins with an emptying.
+  static std::int64_t shift = 0;
+  shift += 36'000'000'000;
+  const std::int64_t now = GetMonotonicTime() + shift;
   const std::string segment = "memory-" + std::to_string(now);
   EXPECT_TRUE(NoteHTTPSFailure(UTF8Ref(segment), now));
   EXPECT_FALSE(NoteHTTPSFailure(UTF8Ref(segment), now + 1));
