@@ -23,4 +23,7 @@ public:
   virtual std::int32_t GetUserID() const = 0;
   // The operator may see the actions of other operators.
   virtual bool ShowOtherUsersActions() const = 0;
+  // The caller may read every computer's property results, whoever may see
+  // the computers; the property-result queries then run as user ID 0.
+  virtual bool CanReadAllComputerResults() const { return false; }
 };
