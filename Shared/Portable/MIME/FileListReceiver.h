@@ -23,7 +23,8 @@ struct FileListDigest {
 
 // The document's header values; zero and empty values are absent. A reader
 // keeps the epoch as the text it received (actionSiteEpochText) and leaves
-// parsing it to the list's owner.
+// parsing it to the list's owner; a writer writes the parsed epoch when there
+// is one and that text otherwise.
 struct FileListHeaderSet {
   std::uint32_t version = 0;
   ManyVersion sourceVersion;

@@ -122,7 +122,11 @@ void FileListWriter::ReceiveHeaders(const FileListHeaderSet& headers) {
   WriteMessageHeader(m, "Date", FormatDateTime(DateTime::NowLocal()).Ref());
   if (headers.version != 0) WriteMessageHeader(m, "Version", FormatDecimalU32(headers.version, 1).Ref());
   if (!headers.sourceVersion.IsZero()) WriteVersion(m, "Source-versions", headers.sourceVersion);
-  if (headers.actionSiteEpoch) WriteMessageHeader(m, "ActionSiteEpoch", FormatDateTime(*headers.actionSiteEpoch).Ref());
+  // A header set that was read holds the epoch only as the text it came with.
+  if (headers.actionSiteEpoch)
+    WriteMessageHeader(m, "ActionSiteEpoch", FormatDateTime(*headers.actionSiteEpoch).Ref());
+  else if (!headers.actionSiteEpochText.Empty())
+    WriteMessageHeader(m, "ActionSiteEpoch", headers.actionSiteEpochText.Ref());
   if (headers.uniqueID != 0) WriteMessageHeader(m, "Unique-ID", FormatDecimalU32(headers.uniqueID, 1).Ref());
   if (!headers.fullSiteURL.Empty()) {
     WriteMessageHeader(m, "FullSiteURL", headers.fullSiteURL.Ref());

@@ -116,6 +116,33 @@ TEST_F(FileListWriterTest, AbsentHeaderValuesAreNotWritten) {
   EXPECT_EQ(lines[6], "--" + document.Boundary() + "--");
 }
 
+// A header set that was read keeps the epoch only as text; writing it again
+// must not lose it.
+TEST_F(FileListWriterTest, EpochWrittenParsedOrAsReadText) {
+  struct Case {
+    const char* name;
+    bool parsed;
+    std::string_view text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"parsed only", true, "", "ActionSiteEpoch: Sat, 29 Feb 2020 01:02:03 +0000"},
+      {"text only", false, "Mon, 02 Mar 2020 04:05:06 -0100", "ActionSiteEpoch: Mon, 02 Mar 2020 04:05:06 -0100"},
+      {"parsed wins over text", true, "Mon, 02 Mar 2020 04:05:06 -0100",
+       "ActionSiteEpoch: Sat, 29 Feb 2020 01:02:03 +0000"},
+      {"neither", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    FileListHeaderSet headers;
+    if (c.parsed) headers.actionSiteEpoch = DateTime(Date(29, 2, 2020), TimeOfDay(1, 2, 3), TimeZone(0));
+    headers.actionSiteEpochText = CopiedUString<UTF8>(UTF8Ref(c.text));
+    Document document;
+    const std::vector<std::string> lines = document.Write(headers, {});
+    ASSERT_GE(lines.size(), 5u) << c.name;
+    EXPECT_EQ(lines[4], c.expected) << c.name;
+  }
+}
+
 // The lines of each part: what lies between one delimiter line and the next.
 std::vector<std::vector<std::string>> Parts(const std::vector<std::string>& lines, const std::string& boundary) {
   std::vector<std::vector<std::string>> parts;
