@@ -139,9 +139,10 @@ $$)SQL"},
     {DatabaseKind::PostgreSQL, SchemaObjectType::Function, "fn_GetVersionFromSitename",
      R"SQL({createOrAlter} FUNCTION dbo.fn_GetVersionFromSitename(p_decoratedSitename varchar) RETURNS integer
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT CASE WHEN strpos(p_decoratedSitename, '__') = 0 THEN 0
-            ELSE coalesce(substring(left(right(p_decoratedSitename, strpos(reverse(p_decoratedSitename), '__') - 1), 32)
-                                    FROM '^\s*([0-9]{1,9})\s*$')::integer, 0) END
+SELECT CASE WHEN length(ltrim(n.digits, '0')) <= 9 THEN n.digits::integer ELSE 0 END
+FROM (SELECT CASE WHEN strpos(p_decoratedSitename, '__') = 0 THEN NULL
+                  ELSE substring(left(right(p_decoratedSitename, strpos(reverse(p_decoratedSitename), '__') - 1), 32)
+                                 FROM '^\s*([0-9]+)\s*$') END AS digits) AS n
 $$)SQL"},
     {DatabaseKind::PostgreSQL, SchemaObjectType::Function, "fn_GetPropertyIDFromPropertyReference",
      R"SQL({createOrAlter} FUNCTION dbo.fn_GetPropertyIDFromPropertyReference(p_propertyReference varchar) RETURNS integer

@@ -2,6 +2,7 @@
 
 #include "Shared/Database/Schema/HelperFunctions.h"
 #include "Shared/Database/Schema/VersionVectorRoutines.h"
+#include "Shared/Database/Schema/Views.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ constexpr DatabaseSchemaObject beforeTables[] = {
 
 std::vector<DatabaseSchemaObject> AfterTables() {
   std::vector<DatabaseSchemaObject> rows;
-  for (const std::span<const DatabaseSchemaObject> group : {PostgreSQLHelperFunctions(), PostgreSQLVersionVectorRoutines()})
+  for (const std::span<const DatabaseSchemaObject> group : {PostgreSQLHelperFunctions(), PostgreSQLVersionVectorRoutines(), PostgreSQLViews()})
     rows.insert(rows.end(), group.begin(), group.end());
   return rows;
 }

@@ -151,6 +151,8 @@ TEST_F(HelperFunctions, TextsOfStatesSitesAndProperties) {
       {"fn_GetVersionFromSitename", "a__b__45", "45"},
       {"fn_GetVersionFromSitename", "a___7", "7"},
       {"fn_GetVersionFromSitename", "my__site", "0"},
+      {"fn_GetVersionFromSitename", "big__12345678901", "0"},
+      {"fn_GetVersionFromSitename", "zeros__000000000042", "42"},
       {"fn_GetPropertyIDFromPropertyReference", "12\tname\t3", "12"},
   };
   for (const auto& c : cases) {

@@ -4,9 +4,12 @@
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Portable/Codecs/HexDecoder.h"
+#include "Shared/Portable/Ascii/CaseFolding.h"
 #include "Shared/Portable/Codecs/HexEncoder.h"
 
 #include <deque>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -70,6 +73,13 @@ std::string ReadColumn(ODBCStatement& statement, SQLUSMALLINT column) {
   return ConvertUTF16ToUTF8(UStringRef<UTF16>(units)).ToStdString();
 }
 
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace
 
 HexBytes BytesOf(const std::string& text) { return HexBytes{HexEncodeBytes(ConstData(text))}; }
@@ -107,4 +117,29 @@ void RoutineTest::SetServer(int serverID, const std::string& maxManyVersionHex, 
   Rows("INSERT INTO DBINFO (Version, ServerID, MaxManyVersion, MaxObjectID, DatabaseEpoch) VALUES ('1', ?, ?, ?, "
        "localtimestamp + interval '1 day')",
        {static_cast<std::int32_t>(serverID), HexBytes{maxManyVersionHex}, maxObjectID});
+}
+
+void RoutineTest::Insert(const std::string& table, std::initializer_list<std::pair<std::string, std::string>> values) {
+  std::string columns;
+  std::string literals;
+  std::set<std::string> given;
+  for (const auto& [column, value] : values) {
+    columns += (columns.empty() ? "" : ", ") + column;
+    literals += (literals.empty() ? "" : ", ") + value;
+    given.insert(LowerCasedCopy(column));
+  }
+  const std::string required = Rows(
+      "SELECT column_name || ' ' || CASE WHEN data_type IN ('character varying', 'text', 'character') THEN '''''' "
+      "WHEN data_type = 'bytea' THEN '''\\x''' WHEN data_type LIKE 'timestamp%' THEN 'localtimestamp' "
+      "WHEN data_type = 'date' THEN 'current_date' WHEN data_type LIKE 'time%' THEN 'localtime' ELSE '0' END "
+      "FROM information_schema.columns WHERE table_schema IN ('dbo', 'webui') AND table_name = lower(?) "
+      "AND is_nullable = 'NO' AND column_default IS NULL AND is_identity = 'NO' ORDER BY ordinal_position",
+      {table});
+  for (const std::string& line : SplitLines(required)) {
+    const std::size_t space = line.find(' ');
+    if (given.count(line.substr(0, space)) != 0) continue;
+    columns += (columns.empty() ? "" : ", ") + line.substr(0, space);
+    literals += (literals.empty() ? "" : ", ") + line.substr(space + 1);
+  }
+  Run("INSERT INTO " + table + " (" + columns + ") VALUES (" + literals + ")");
 }

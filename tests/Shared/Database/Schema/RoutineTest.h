@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 
 // Bytes of a binary parameter, written as hexadecimal digits.
@@ -38,6 +39,11 @@ protected:
   // last, and a restore-repair time after the database's creation, so that
   // the repair does nothing unless a test moves it back.
   void SetServer(int serverID, const std::string& maxManyVersionHex = "00000000", std::int32_t maxObjectID = 1);
+
+  // Inserts a row with the values given (SQL literals by column name); the
+  // other columns that may be neither NULL nor left out take a zero of their
+  // type (0, '', empty bytes, the current time).
+  void Insert(const std::string& table, std::initializer_list<std::pair<std::string, std::string>> values);
 
   void Run(const std::string& sql) { RunRoutineStatement(*connection_, sql); }
   std::string Rows(const std::string& sql, std::initializer_list<RoutineParameter> parameters = {}) {
