@@ -1,6 +1,7 @@
 #include "Shared/Portable/DownloadManager/HTTPDownloader.h"
 
 #include "Shared/Portable/Ascii/CaseFolding.h"
+#include "Shared/Portable/Exceptions/CurrentExceptionMessage.h"
 #include "Shared/Portable/Files/FileDataSink.h"
 #include "Shared/Portable/Files/TemporaryFileWriter.h"
 #include "Shared/Portable/Net/HTTPHeaderMap.h"
@@ -11,7 +12,6 @@
 #include "Shared/Portable/Zendrel/HTTP/HTTPRequester.h"
 #include "Shared/Portable/Zendrel/HTTP/UnexpectedHTTPResponse.h"
 
-#include <exception>
 #include <string>
 
 namespace {
@@ -26,18 +26,6 @@ public:
 private:
   FileDataSink sink_;
 };
-
-std::string CurrentExceptionMessage() {
-  try {
-    throw;
-  } catch (const DebuggableException& exception) {
-    return exception.GetMessage().ToStdString();
-  } catch (const std::exception& exception) {
-    return exception.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
 
 }  // namespace
 

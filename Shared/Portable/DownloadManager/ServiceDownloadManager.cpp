@@ -1,16 +1,16 @@
 #include "Shared/Portable/DownloadManager/ServiceDownloadManager.h"
 
 #include "Shared/Portable/DownloadManager/DownloadRequestFile.h"
-#include "Shared/Portable/Exceptions/DebuggableException.h"
+#include "Shared/Portable/Exceptions/CurrentExceptionMessage.h"
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Portable/Files/FileItem.h"
+#include "Shared/Portable/Logging/LogCurrentException.h"
 #include "Shared/Portable/Logging/LogLine.h"
 #include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Numbers/IntegerText.h"
 #include "Shared/Portable/Platform/Clocks.h"
 #include "Shared/Portable/Platform/Event.h"
 
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -18,18 +18,6 @@ namespace {
 
 constexpr std::int64_t NotificationInterval = 600'000'000;        // microseconds
 constexpr std::int64_t NotificationTimeLifetime = 599'999'999;    // microseconds
-
-std::string CurrentExceptionMessage() {
-  try {
-    throw;
-  } catch (const DebuggableException& exception) {
-    return exception.GetMessage().ToStdString();
-  } catch (const std::exception& exception) {
-    return exception.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
 
 void Log(const char* category, const std::string& text) {
   if (IsLogCategoryEnabled(UTF8Ref(std::string_view(category))))
@@ -184,7 +172,7 @@ void ServiceDownloadManager::DeleteObsoleteDownloads() {
   try {
     state_.DeleteOlderThan(cutoff);
   } catch (...) {
-    Log("critical", "Error deleting obsolete downloads: " + CurrentExceptionMessage());
+    LogCurrentException(UTF8Ref("critical"), UTF8Ref("Error deleting obsolete downloads: "));
   }
 }
 
@@ -366,7 +354,7 @@ void ServiceDownloadManager::SetFailed(const DownloadRequestTarget& target, cons
   try {
     state_.Set(target, DownloadStateValue::Failed, GetCurrentUniversalTime(), error);
   } catch (...) {
-    Log("critical", "Error recording failed download: " + CurrentExceptionMessage());
+    LogCurrentException(UTF8Ref("critical"), UTF8Ref("Error recording failed download: "));
   }
 }
 
@@ -475,7 +463,7 @@ void ServiceDownloadManager::Notify(const DownloadRequestTarget& target) {
     actionPingTimes_[target.actionID] = now;
     notifier_.NotifyActionAvailable(target.actionID);
   } catch (...) {
-    Log("critical", "Error broadcasting download ping: " + CurrentExceptionMessage());
+    LogCurrentException(UTF8Ref("critical"), UTF8Ref("Error broadcasting download ping: "));
   }
 }
 

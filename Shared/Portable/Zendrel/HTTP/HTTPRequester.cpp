@@ -1,7 +1,7 @@
 #include "Shared/Portable/Zendrel/HTTP/HTTPRequester.h"
 
 #include "Shared/Portable/Ascii/CaseFolding.h"
-#include "Shared/Portable/Exceptions/DebuggableException.h"
+#include "Shared/Portable/Exceptions/CurrentExceptionMessage.h"
 #include "Shared/Portable/Files/FileReader.h"
 #include "Shared/Portable/Files/FileReadingPath.h"
 #include "Shared/Portable/Logging/LogLine.h"
@@ -18,7 +18,6 @@
 #include "Shared/Portable/Zendrel/HTTP/HTTPRequestSender.h"
 #include "Shared/Portable/Zendrel/HTTP/UnexpectedHTTPResponse.h"
 
-#include <exception>
 #include <mutex>
 #include <set>
 #include <string>
@@ -37,18 +36,6 @@ struct HTTPSFailureMemory {
 HTTPSFailureMemory& GetHTTPSFailureMemory() {
   static HTTPSFailureMemory memory;
   return memory;
-}
-
-std::string CurrentExceptionMessage() {
-  try {
-    throw;
-  } catch (const DebuggableException& exception) {
-    return exception.GetMessage().ToStdString();
-  } catch (const std::exception& exception) {
-    return exception.what();
-  } catch (...) {
-    return "unknown exception";
-  }
 }
 
 UTF8Ref LastPathSegment(UTF8Ref url) {

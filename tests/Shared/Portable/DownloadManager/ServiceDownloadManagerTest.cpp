@@ -477,4 +477,32 @@ TEST_F(DownloadManagerTest, ObsoleteRecordsAreDeletedOnce) {
   EXPECT_FALSE(state.Get(old).has_value());
 }
 
+class RecordingUpstream : public UpstreamDownloadRequester {
+public:
+  void Submit(const std::set<DownloadRequestTarget>& targets, ThreadGroup&, Interruptor&) override {
+    batches.push_back(targets);
+  }
+  std::vector<std::set<DownloadRequestTarget>> batches;
+};
+
+TEST_F(DownloadManagerTest, ForwardingModePassesRequestsUpstreamInOneBatch) {
+  ServiceDownloadManager forwarding(settings, cache, notifier, stop, false, state);
+  RecordingUpstream upstream;
+  forwarding.SetUpstreamRequester(&upstream);
+  const auto fresh = Dynamic("http://h/u1", "u1");
+  const auto completed = Dynamic("http://h/u2", "u2");
+  const auto recentFailure = Dynamic("http://h/u3", "u3");
+  const auto running = Dynamic("http://h/u4", "u4");
+  state.Put(completed, {DownloadStateValue::Completed, 1, {}, 0});
+  state.Put(recentFailure, {DownloadStateValue::Failed, GetCurrentUniversalTime(), {}, 0});
+  state.Put(running, {DownloadStateValue::Downloading, 1, {}, 0});
+  forwarding.AddRequests({fresh, completed, recentFailure, running});
+  forwarding.DoWork();
+  ASSERT_EQ(upstream.batches.size(), 1u);
+  EXPECT_EQ(upstream.batches[0], (std::set<DownloadRequestTarget>{fresh, completed}));
+  EXPECT_EQ(StateOf(fresh), DownloadStateValue::RequestSubmitted);
+  EXPECT_EQ(StateOf(recentFailure), DownloadStateValue::Failed);
+  EXPECT_EQ(StateOf(running), DownloadStateValue::Downloading);
+}
+
 }  // namespace
