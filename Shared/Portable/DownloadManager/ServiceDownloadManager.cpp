@@ -125,19 +125,18 @@ void ServiceDownloadManager::SetStopping(bool stopping) {
 void ServiceDownloadManager::DoWork() {
   using Step = void (ServiceDownloadManager::*)();
   static constexpr Step steps[] = {
-      &ServiceDownloadManager::ProcessResetRequests,   &ServiceDownloadManager::DeleteObsoleteDownloads,
-      &ServiceDownloadManager::ProcessNewRequests,     &ServiceDownloadManager::ProcessForcedRequests,
+      &ServiceDownloadManager::ProcessResetRequests,      &ServiceDownloadManager::DeleteObsoleteDownloads,
+      &ServiceDownloadManager::ProcessNewRequests,        &ServiceDownloadManager::ProcessForcedRequests,
       &ServiceDownloadManager::RequeueRetryableDownloads, &ServiceDownloadManager::StartQueuedDownloads,
-      &ServiceDownloadManager::ProcessCompletions,     &ServiceDownloadManager::ExpireNotificationTimes,
-      nullptr,                                          &ServiceDownloadManager::ReloadWhitelist,
+      &ServiceDownloadManager::ProcessCompletions,        &ServiceDownloadManager::ExpireNotificationTimes,
+      &ServiceDownloadManager::MaintainCache,             &ServiceDownloadManager::ReloadWhitelist,
   };
-  for (const Step step : steps) {
-    if (StopSeen()) continue;
-    if (step != nullptr)
-      (this->*step)();
-    else if (maintenance_ != nullptr)
-      maintenance_->PeriodicStep();
-  }
+  for (const Step step : steps)
+    if (!StopSeen()) (this->*step)();
+}
+
+void ServiceDownloadManager::MaintainCache() {
+  if (maintenance_ != nullptr) maintenance_->PeriodicStep();
 }
 
 void ServiceDownloadManager::ProcessResetRequests() {

@@ -83,6 +83,7 @@ private:
   void StartQueuedDownloads();
   void ProcessCompletions();
   void ExpireNotificationTimes();
+  void MaintainCache();
   void ReloadWhitelist();
 
   void Queue(const DownloadRequestTarget& target, std::int32_t force);
