@@ -136,6 +136,8 @@ TEST_F(VersionVectorRoutines, NewIdentifiersCarryTheServerAndMoveToTheNextBlock)
   EXPECT_THROW(Rows("SELECT * FROM GetNewID(?, ?)",
                     {std::string("ACTIONPRESETS"), std::string("PresetID) FROM ACTIONPRESETS; DROP TABLE DBINFO; --")}),
                ODBCException);
+  EXPECT_THROW(Rows("SELECT * FROM GetNewID(?, ?)", {std::string("DBINFO; DROP TABLE DBINFO"), std::string("ServerID")}),
+               ODBCException);
   EXPECT_THROW(Rows("SELECT * FROM GetNewID(?, ?)", {std::string("NO_SUCH_TABLE"), std::string("ID")}),
                ODBCException);
   EXPECT_EQ(Rows("SELECT count(*) FROM DBINFO"), "1");
