@@ -6,6 +6,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashValue.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 FileListEntry MakeFileListEntry(UTF8Ref type, UTF8Ref url, UTF8Ref name, std::int64_t modificationTime,
@@ -33,18 +34,6 @@ FileListEntry MakeFileListEntry(UTF8Ref type, UTF8Ref url, UTF8Ref name, std::in
                                                                                : name);
   }
   return entry;
-}
-
-AutoUString<UTF8> FileListEntryPath(const FileListEntry& entry) {
-  // A name without a separator has no directory part: it is the file name
-  // itself and must not be joined with it.
-  const std::string_view name = entry.name.View();
-  const bool hasDirectory = !name.empty() && (name.back() == '/' || name.back() == '\\');
-  if (entry.type.View() != NonClientFilePathEntryType || !hasDirectory)
-    return AutoUString<UTF8>(entry.fileName.Text());
-  AutoUString<UTF8> path(entry.name.Ref());
-  path.Append(entry.fileName.Text());
-  return path;
 }
 
 int CompareEntryFileNames(const FileName& a, const FileName& b) noexcept {

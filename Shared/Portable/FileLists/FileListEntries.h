@@ -1,11 +1,10 @@
 // The small operations on file-list entries: making one from its read fields
-// (which splits the name into directory part and file name), its path, the
-// order of entry keys, the digest list rules (at most one digest per
+// (which splits the name into directory part and file name), the order of
+// entry keys, the digest list rules (at most one digest per
 // algorithm) and the identity key of a transformed file.
 #pragma once
 
 #include "Shared/Portable/MIME/FileListReceiver.h"
-#include "Shared/Portable/Text/AutoUString.h"
 #include "Shared/Portable/Text/UStringRef.h"
 
 #include <cstdint>
@@ -15,10 +14,6 @@
 struct AgentTransform;
 class OpenSSLHashValue;
 
-inline constexpr std::string_view FileEntryType = "FILE";
-inline constexpr std::string_view NonClientFileEntryType = "NONCLIENTFILE";
-inline constexpr std::string_view NonClientFilePathEntryType = "NONCLIENTFILEPATH";
-
 // The file name is the text after the last "/" or "\" of the name (the whole
 // name without one); a "NONCLIENTFILEPATH" entry keeps as its name the part up
 // to and including that separator. A file name that is no valid path element
@@ -27,10 +22,6 @@ FileListEntry MakeFileListEntry(UTF8Ref type, UTF8Ref url, UTF8Ref name, std::in
                                 std::uint64_t size, std::vector<FileListDigest> digests,
                                 const ManyVersion& creationVersion, const ManyVersion& modificationVersion,
                                 UTF8Ref haURLName);
-
-// The directory part joined with the file name for "NONCLIENTFILEPATH"
-// entries that have one, the file name alone for the others.
-AutoUString<UTF8> FileListEntryPath(const FileListEntry& entry);
 
 // Entry keys ordered byte by byte after ASCII lower-casing, a proper prefix
 // first.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One digest of a file: the algorithm's name ("sha1", "sha256", ...) and the
@@ -47,9 +48,16 @@ struct FileListAgentTransform {
   std::vector<FileListDigest> digests;
 };
 
+// The values of FileListEntry::type.
+inline constexpr std::string_view FileEntryType = "FILE";
+inline constexpr std::string_view NonClientFileEntryType = "NONCLIENTFILE";
+inline constexpr std::string_view NonClientFilePathEntryType = "NONCLIENTFILEPATH";
+
 // A read entry's name is split (MakeFileListEntry): fileName is its last path
 // element and the entry's key; for "NONCLIENTFILEPATH" entries name keeps
-// only the directory part, up to and including its last separator.
+// only the directory part, up to and including its last separator
+// (FileListEntryListedName joins them again). An entry built to be written
+// may give its whole name as name alone.
 struct FileListEntry {
   CopiedUString<UTF8> name;
   FileName fileName;

@@ -9,6 +9,7 @@
 #include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/Logging/LogLine.h"
 #include "Shared/Portable/Logging/LogManager.h"
+#include "Shared/Portable/MIME/FileListEntryPath.h"
 #include "Shared/Portable/MIME/HashAlgorithmNames.h"
 #include "Shared/Portable/MIME/MessageWriter.h"
 #include "Shared/Portable/MIME/WriteMessageHeader.h"
@@ -67,14 +68,15 @@ void WriteVersion(MessageReceiver& m, const char* name, const ManyVersion& versi
 }
 
 void WriteEntryFields(MessageReceiver& m, const FileListEntry& entry, const IANANamedTextEncoding& characterSet) {
+  const AutoUString<UTF8> listedName = FileListEntryListedName(entry);
   std::string name;
   std::string url;
   try {
-    name = InCharacterSet(entry.name, characterSet);
+    name = InCharacterSet(listedName.Ref(), characterSet);
     url = URLInCharacterSet(entry.url, characterSet);
   } catch (const CharacterSetResult&) {
     if (IsLogCategoryEnabled("critical"))
-      LogLine("critical") << "File \"" << entry.name << "\" at \"" << entry.url
+      LogLine("critical") << "File \"" << listedName << "\" at \"" << entry.url
                           << "\" skipped from generated file list because transcoding to \"" << characterSet.Name()
                           << "\" failed";
     return;

@@ -1,5 +1,6 @@
 #include "Shared/Portable/FileLists/FileListEntries.h"
 
+#include "Shared/Portable/MIME/FileListEntryPath.h"
 #include "Shared/Portable/Zendrel/OpenSSL/AgentTransform.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashValue.h"
 

@@ -134,6 +134,30 @@ std::string WrittenList(const FileListHeaderSet& headers, const std::vector<File
   return bytes;
 }
 
+// What a read keeps apart (the epoch's text, a path entry's directory and file
+// name) the writer puts together again.
+TEST_F(ReadFileListTest, ListReadWrittenAndReadAgainIsTheSame) {
+  const std::string text =
+      Document({"Content-Type: multipart/x-directory2; boundary=\"L\"", "ActionSiteEpoch: Sat, 29 Feb 2020 01:02:03 +0000",
+                "", "--L", "", "Name: dir/sub/c.txt", "Type: NONCLIENTFILEPATH", "URL: http://h/c", Modified, "",
+                "--L", "", "Name: dir/a.txt", "Type: FILE", "URL: http://h/a", Modified, "", "--L--"});
+  FileListRecorder first;
+  ReadUnsignedFileList(Write("first", text), first);
+  FileListRecorder second;
+  ReadUnsignedFileList(Write("second", WrittenList(first.headers.at(0), first.entries)), second);
+
+  ASSERT_EQ(second.headers.size(), 1u);
+  EXPECT_EQ(second.headers[0].actionSiteEpochText.View(), "Sat, 29 Feb 2020 01:02:03 +0000");
+  ASSERT_EQ(second.entries.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(second.entries[i].name.View(), first.entries[i].name.View());
+    EXPECT_EQ(second.entries[i].fileName.Text().View(), first.entries[i].fileName.Text().View());
+    EXPECT_EQ(second.entries[i].type.View(), first.entries[i].type.View());
+  }
+  EXPECT_EQ(second.entries[1].name.View(), "dir/sub/");
+  EXPECT_EQ(second.entries[1].fileName.Text().View(), "c.txt");
+}
+
 TEST_F(ReadFileListTest, WrittenListSignedAndReadBackThroughThePolicy) {
   FileListHeaderSet headers;
   headers.version = 3;

@@ -196,6 +196,24 @@ TEST_F(FileListWriterTest, EntryFields) {
   EXPECT_EQ(parts, expected);
 }
 
+// A read path entry holds its directory and its file name apart; the list
+// names it whole.
+TEST_F(FileListWriterTest, PathEntryWrittenUnderItsWholeName) {
+  FileListEntry split = Entry("dir/sub/");
+  split.type = CopiedUString<UTF8>(UTF8Ref("NONCLIENTFILEPATH"));
+  split.fileName = FileName(UTF8Ref("file.txt"));
+  FileListEntry file = Entry("dir/sub/file.txt");
+  file.type = CopiedUString<UTF8>(UTF8Ref("FILE"));
+  file.fileName = FileName(UTF8Ref("file.txt"));
+
+  Document document;
+  const auto parts = Parts(document.Write(FileListHeaderSet(), {split, file}), document.Boundary());
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0][1], "Name: dir/sub/file.txt");
+  EXPECT_EQ(parts[0][2], "Type: NONCLIENTFILEPATH");
+  EXPECT_EQ(parts[1][1], "Name: dir/sub/file.txt");
+}
+
 TEST_F(FileListWriterTest, EntriesAreConvertedIntoTheCharacterSet) {
   FileListEntry latin = Entry("caf\xc3\xa9");
   latin.url = CopiedUString<UTF8>(UTF8Ref("http://h/caf\xc3\xa9%C3%A9%2"));
