@@ -5,6 +5,8 @@
 // never opens again.
 #pragma once
 
+#include "Shared/Portable/Platform/OwnedDescriptor.h"
+
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -12,8 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-#include "Shared/Portable/Platform/OwnedDescriptor.h"
 
 struct SocketAddress;
 class UDPSocket;
@@ -48,7 +48,7 @@ struct SocketOptions {
 };
 
 class UDPSocket {
- public:
+public:
   // The last error while no socket is open.
   static constexpr int NoSocketError = ENOTSOCK;
 
@@ -75,7 +75,7 @@ class UDPSocket {
   bool DualStackInEffect() const;
   int LastError() const;
 
- private:
+private:
   bool OpenLocked();
   void CloseLocked();
 

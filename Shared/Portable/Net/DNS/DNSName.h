@@ -4,26 +4,26 @@
 // instead of reading outside it; compression pointers may only point back.
 #pragma once
 
+#include "Shared/Portable/Exceptions/DebuggableException.h"
+#include "Shared/Portable/Pipeline/ConstData.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "Shared/Portable/Exceptions/DebuggableException.h"
-#include "Shared/Portable/Pipeline/ConstData.h"
-
 // A malformed name or an impossible label.
 class BadDNSName : public ExceptionPL {
- public:
+public:
   using ExceptionPL::ExceptionPL;
 };
 // A name does not fit its destination.
 class DNSNameTooLong : public ExceptionPL {
- public:
+public:
   using ExceptionPL::ExceptionPL;
 };
 
 class DNSName {
- public:
+public:
   // More labels than this in one name mean a pointer loop or a broken name.
   static constexpr std::size_t MaxLabels = 255;
 
@@ -46,7 +46,7 @@ class DNSName {
   // Each label followed by "."; the root alone is ".".
   std::string MakeString() const;
 
- private:
+private:
   ConstData message_;
   const std::uint8_t* position_ = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "Shared/Portable/Net/DNS/DNSNameCompressor.h"
 
-#include <string>
-
 #include "Shared/Portable/Net/DNS/DNSNameWriters.h"
+
+#include <string>
 
 MutableData DNSNameCompressor::Compress(MutableData destination, const DNSName& name, std::size_t labelBudget) {
   if (labelBudget == 0) {

@@ -4,18 +4,18 @@
 // names are matched ignoring ASCII case.
 #pragma once
 
-#include <cstddef>
-#include <set>
-
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Net/DNS/DNSName.h"
 #include "Shared/Portable/Pipeline/ConstData.h"
+
+#include <cstddef>
+#include <set>
 
 // An uncompressed name does not fit its destination.
 class DNSCompressedNameTooLong : public DebuggableException {};
 
 class DNSNameCompressor {
- public:
+public:
   // Pointers can address only the first 16384 bytes of a message.
   static constexpr std::size_t PointerReach = 0x4000;
   // The label budget of a name in a record's owner.
@@ -33,7 +33,7 @@ class DNSNameCompressor {
   // without 2 bytes of room).
   MutableData WriteCompressionPointer(MutableData destination, const DNSName& earlier) const;
 
- private:
+private:
   MutableData message_;
   std::set<DNSName> written_;
 };

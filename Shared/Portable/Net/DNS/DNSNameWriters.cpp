@@ -1,9 +1,9 @@
 #include "Shared/Portable/Net/DNS/DNSNameWriters.h"
 
+#include "Shared/Portable/Net/DNS/DNSName.h"
+
 #include <algorithm>
 #include <string>
-
-#include "Shared/Portable/Net/DNS/DNSName.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "Shared/Portable/Net/DNS/DNSRecords.h"
 
-#include <string_view>
-
 #include "Shared/Portable/Net/DNS/DNSNameCompressor.h"
 #include "Shared/Portable/Net/IPAddress.h"
+
+#include <string_view>
 
 namespace {
 

@@ -4,10 +4,10 @@
 // destination without room raises the writer's "too long" error.
 #pragma once
 
-#include <cstdint>
-
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Pipeline/ConstData.h"
+
+#include <cstdint>
 
 class DNSName;
 class DNSNameCompressor;

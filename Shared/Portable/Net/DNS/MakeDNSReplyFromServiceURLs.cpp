@@ -1,10 +1,5 @@
 #include "Shared/Portable/Net/DNS/MakeDNSReplyFromServiceURLs.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <string>
-
 #include "Shared/Portable/Ascii/TextOperations.h"
 #include "Shared/Portable/Charsets/NamedEncodingConversion.h"
 #include "Shared/Portable/Net/DNS/DNSName.h"
@@ -16,6 +11,11 @@
 #include "Shared/Portable/Net/ParseIPAddress.h"
 #include "Shared/Portable/Net/URLInfo.h"
 #include "Shared/Portable/Text/TextExceptions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
 
 namespace {
 

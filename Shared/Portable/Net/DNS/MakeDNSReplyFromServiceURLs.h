@@ -5,12 +5,12 @@
 // the caller must discard.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "Shared/Portable/Pipeline/ConstData.h"
 #include "Shared/Portable/Text/AutoUString.h"
 #include "Shared/Portable/Text/FixedCapacityText.h"
+
+#include <cstdint>
+#include <vector>
 
 struct IANANamedTextEncoding;
 struct IPAddress;

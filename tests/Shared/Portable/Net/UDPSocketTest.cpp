@@ -1,22 +1,24 @@
-#include <arpa/inet.h>
-#include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/time.h>
-
-#include <string>
-#include <string_view>
+#include "Shared/Portable/Net/UDPSocket.h"
 
 #include "Shared/Portable/Net/ParseIPAddress.h"
 #include "Shared/Portable/Net/SocketAddress.h"
 #include "Shared/Portable/Net/SocketCalls.h"
-#include "Shared/Portable/Net/UDPSocket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/time.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace {
 
 // A datagram socket bound to an ephemeral loopback port that receives what
 // the socket under test sends.
 class LoopbackReceiver {
- public:
+public:
   explicit LoopbackReceiver(int family) : family_(family), socket_(CreateNonInheritableSocket(family, SOCK_DGRAM, 0)) {
     sockaddr_storage address{};
     socklen_t length;
@@ -51,7 +53,7 @@ class LoopbackReceiver {
     return n < 0 ? std::string("<nothing>") : std::string(buffer, static_cast<std::size_t>(n));
   }
 
- private:
+private:
   int family_;
   OwnedDescriptor socket_;
   std::uint16_t port_ = 0;

@@ -1,11 +1,12 @@
+#include "Shared/Portable/Net/DNS/DNSName.h"
+
+#include "Shared/Portable/Net/DNS/DNSNameWriters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "Shared/Portable/Net/DNS/DNSName.h"
-#include "Shared/Portable/Net/DNS/DNSNameWriters.h"
 
 namespace {
 

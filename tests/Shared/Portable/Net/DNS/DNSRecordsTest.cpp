@@ -1,13 +1,14 @@
+#include "Shared/Portable/Net/DNS/DNSRecords.h"
+
+#include "Shared/Portable/Net/DNS/DNSNameCompressor.h"
+#include "Shared/Portable/Net/DNS/DNSNameWriters.h"
+#include "Shared/Portable/Net/ParseIPAddress.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <string_view>
-
-#include "Shared/Portable/Net/DNS/DNSNameCompressor.h"
-#include "Shared/Portable/Net/DNS/DNSNameWriters.h"
-#include "Shared/Portable/Net/DNS/DNSRecords.h"
-#include "Shared/Portable/Net/ParseIPAddress.h"
 
 namespace {
 

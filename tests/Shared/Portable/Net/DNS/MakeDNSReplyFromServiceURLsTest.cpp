@@ -1,15 +1,16 @@
+#include "Shared/Portable/Net/DNS/MakeDNSReplyFromServiceURLs.h"
+
+#include "Shared/Portable/Charsets/IANANamedTextEncoding.h"
+#include "Shared/Portable/Net/DNS/DNSName.h"
+#include "Shared/Portable/Net/DNS/DNSRecords.h"
+#include "Shared/Portable/Net/ParseIPAddress.h"
+#include "Shared/Portable/Net/URLInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Shared/Portable/Charsets/IANANamedTextEncoding.h"
-#include "Shared/Portable/Net/DNS/DNSName.h"
-#include "Shared/Portable/Net/DNS/DNSRecords.h"
-#include "Shared/Portable/Net/DNS/MakeDNSReplyFromServiceURLs.h"
-#include "Shared/Portable/Net/ParseIPAddress.h"
-#include "Shared/Portable/Net/URLInfo.h"
 
 namespace {
 
