@@ -15,14 +15,21 @@ std::uint8_t DecodeEscape(std::uint8_t high, std::uint8_t low) noexcept {
 }  // namespace
 
 void QuotedPrintableLineMaker::Start(std::uint64_t offset) {
-  carryLength_ = 0;
+  pendingLength_ = 0;
   heldLength_ = 0;
   target_->Start(offset);
 }
 
-void QuotedPrintableLineMaker::PassCarry() {
-  target_->ReceiveText(ConstData(carry_, carryLength_));
-  carryLength_ = 0;
+void QuotedPrintableLineMaker::AppendPending(ConstData bytes) noexcept {
+  const std::size_t count = std::min(bytes.Length(), sizeof pendingEscape_ - pendingLength_);
+  std::copy_n(bytes.begin, count, pendingEscape_ + pendingLength_);
+  pendingLength_ += count;
+}
+
+void QuotedPrintableLineMaker::FlushPendingEscape() {
+  if (pendingLength_ == 0) return;
+  target_->ReceiveText(ConstData(pendingEscape_, pendingLength_));
+  pendingLength_ = 0;
 }
 
 void QuotedPrintableLineMaker::HoldBlanks(ConstData blanks) noexcept {
@@ -31,21 +38,52 @@ void QuotedPrintableLineMaker::HoldBlanks(ConstData blanks) noexcept {
   heldLength_ += count;
 }
 
-void QuotedPrintableLineMaker::PassDecoded(ConstData text) {
-  const std::uint8_t* run = text.begin;
-  const std::uint8_t* p = text.begin;
-  while (p < text.end) {
-    if (*p == '=' && text.end - p >= 3 && IsHex(p[1]) && IsHex(p[2])) {
-      if (run != p) target_->ReceiveText(ConstData(run, p));
-      const std::uint8_t byte = DecodeEscape(p[1], p[2]);
-      target_->ReceiveText(ConstData(&byte, 1));
-      p += 3;
-      run = p;
-    } else {
-      ++p;
-    }
+void QuotedPrintableLineMaker::HoldTrailingEscape(ConstData& piece) {
+  if (piece.Empty()) return;
+  std::size_t held = 0;
+  if (piece.end[-1] == '=')
+    held = 1;
+  else if (piece.Length() >= 2 && piece.end[-2] == '=' && IsHex(piece.end[-1]))
+    held = 2;
+  AppendPending(ConstData(piece.end - held, piece.end));
+  piece.end -= held;
+}
+
+void QuotedPrintableLineMaker::CompletePendingEscape(ConstData& piece) {
+  if (pendingLength_ == 0 || piece.Empty()) return;
+  const std::uint8_t first = piece.begin[0];
+  if (!IsHex(first)) {
+    FlushPendingEscape();
+    return;
   }
-  if (run != p) target_->ReceiveText(ConstData(run, p));
+  if (pendingLength_ == 2) {
+    const std::uint8_t byte = DecodeEscape(pendingEscape_[1], first);
+    target_->ReceiveText(ConstData(&byte, 1));
+    pendingLength_ = 0;
+    piece.begin += 1;
+  } else if (piece.Length() == 1) {
+    AppendPending(ConstData(piece.begin, 1));
+    piece.begin += 1;
+  } else if (IsHex(piece.begin[1])) {
+    const std::uint8_t byte = DecodeEscape(first, piece.begin[1]);
+    target_->ReceiveText(ConstData(&byte, 1));
+    pendingLength_ = 0;
+    piece.begin += 2;
+  } else {
+    FlushPendingEscape();
+  }
+}
+
+void QuotedPrintableLineMaker::DecodeEscapes(ConstData piece) {
+  while (!piece.Empty()) {
+    const std::uint8_t* p = piece.begin;
+    while (p < piece.end && !(*p == '=' && piece.end - p >= 3 && IsHex(p[1]) && IsHex(p[2]))) ++p;
+    target_->ReceiveText(ConstData(piece.begin, p));
+    if (p == piece.end) return;
+    const std::uint8_t byte = DecodeEscape(p[1], p[2]);
+    target_->ReceiveText(ConstData(&byte, 1));
+    piece.begin = p + 3;
+  }
 }
 
 void QuotedPrintableLineMaker::ReceiveText(ConstData text) {
@@ -58,54 +96,34 @@ void QuotedPrintableLineMaker::ReceiveText(ConstData text) {
     HoldBlanks(blanks);
     return;
   }
-  if (carryLength_ != 0) {
-    if (heldLength_ == 0) {
-      while (carryLength_ < 3 && !rest.Empty() && IsHex(*rest.begin)) carry_[carryLength_++] = *rest.begin++;
-      if (carryLength_ == 3) {
-        const std::uint8_t byte = DecodeEscape(carry_[1], carry_[2]);
-        carryLength_ = 0;
-        target_->ReceiveText(ConstData(&byte, 1));
-      } else if (!rest.Empty()) {
-        PassCarry();
-      }
-      // Otherwise the piece held only hex digits: the escape may go on in the next.
-    } else {
-      PassCarry();
-    }
-  }
   if (heldLength_ != 0) {
-    // Blanks the line went on after are text.
+    // Blanks came between: an escape cannot go on after them, and blanks the
+    // line went on after are text.
+    FlushPendingEscape();
     target_->ReceiveText(ConstData(held_, heldLength_));
     heldLength_ = 0;
+  } else {
+    CompletePendingEscape(rest);
   }
-  if (!rest.Empty()) {
-    std::size_t carried = 0;
-    if (rest.end[-1] == '=')
-      carried = 1;
-    else if (rest.Length() >= 2 && rest.end[-2] == '=' && IsHex(rest.end[-1]))
-      carried = 2;
-    rest.end -= carried;
-    std::copy_n(rest.end, carried, carry_);
-    carryLength_ = carried;
-    PassDecoded(rest);
-  }
+  HoldTrailingEscape(rest);
+  DecodeEscapes(rest);
   HoldBlanks(blanks);
 }
 
 void QuotedPrintableLineMaker::EndLine(LineBreakOffsets lineBreak) {
   heldLength_ = 0;
-  if (carryLength_ == 1) {
+  if (pendingLength_ == 1) {
     // A soft line break: the next line continues this one.
-    carryLength_ = 0;
+    pendingLength_ = 0;
     return;
   }
-  if (carryLength_ != 0) PassCarry();
+  FlushPendingEscape();
   target_->EndLine(lineBreak);
 }
 
 void QuotedPrintableLineMaker::End(std::uint64_t offset) {
   heldLength_ = 0;
-  if (carryLength_ == 1) carryLength_ = 0;
-  if (carryLength_ != 0) PassCarry();
+  if (pendingLength_ == 1) pendingLength_ = 0;
+  FlushPendingEscape();
   target_->End(offset);
 }

@@ -27,15 +27,32 @@ public:
   void EndLine(LineBreakOffsets lineBreak) override;
   void End(std::uint64_t offset) override;
 
+  // The decoding steps ReceiveText runs, in this order, over a piece of line
+  // text without its trailing blanks; each narrows the piece to what is left.
+  // They hand the target nothing but ReceiveText calls, in input order.
+  //
+  // Joins the pending escape with the first bytes of the piece and passes the
+  // decoded byte, or passes the pending bytes on as text when the piece does
+  // not continue them; a lone hex digit after "=" stays pending.
+  void CompletePendingEscape(ConstData& piece);
+  // Sets aside an escape cut off at the end of the piece: a last "=", or "="
+  // and one hex digit.
+  void HoldTrailingEscape(ConstData& piece);
+  // Passes the pending bytes, if any, on as literal text.
+  void FlushPendingEscape();
+  // Passes the text between escapes and each decoded byte as pieces of their
+  // own (an empty text piece before an escape that opens the piece); a
+  // malformed escape passes on unchanged.
+  void DecodeEscapes(ConstData piece);
+
 private:
-  void PassDecoded(ConstData text);
-  void PassCarry();
   void HoldBlanks(ConstData blanks) noexcept;
+  void AppendPending(ConstData bytes) noexcept;
 
   LineReceiver* target_ = nullptr;
-  // "=" or "=" and one hex digit that ended a piece.
-  std::uint8_t carry_[3] = {};
-  std::size_t carryLength_ = 0;
+  // "=" or "=" and one hex digit that ended a piece; never grows beyond its room.
+  std::uint8_t pendingEscape_[3] = {};
+  std::size_t pendingLength_ = 0;
   std::uint8_t held_[HeldBlankCapacity] = {};
   std::size_t heldLength_ = 0;
 };

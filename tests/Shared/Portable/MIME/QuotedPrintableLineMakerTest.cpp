@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -73,3 +74,81 @@ TEST(QuotedPrintableLineMaker, PiecesOfOneLineAsALineMakerMightDeliverThem) {
   maker.End(13);
   EXPECT_EQ(output, "a=b|c=4");
 }
+
+namespace {
+
+// Records each piece of text the decoding steps hand on, bytes as they are.
+class PieceRecorder : public LineReceiver {
+public:
+  std::vector<std::string> pieces;
+  void Start(std::uint64_t) override {}
+  void ReceiveText(ConstData text) override { pieces.emplace_back(text.View()); }
+  void EndLine(LineBreakOffsets) override {}
+  void End(std::uint64_t) override {}
+};
+
+using Pieces = std::vector<std::string>;
+
+struct StepCase {
+  std::string_view pending;  // set up by holding it from an earlier piece
+  std::string_view piece;
+  Pieces passed;
+  std::string_view left;
+  std::string_view pendingAfter;  // seen by flushing it afterwards
+};
+
+// Runs one step over the piece with the pending escape set up first.
+template <class Step>
+void CheckStep(const StepCase& c, Step step) {
+  PieceRecorder recorder;
+  QuotedPrintableLineMaker maker(recorder);
+  ConstData setup(c.pending);
+  maker.HoldTrailingEscape(setup);
+  ASSERT_TRUE(setup.Empty()) << c.pending;
+  ConstData piece(c.piece);
+  step(maker, piece);
+  EXPECT_EQ(recorder.pieces, c.passed) << c.pending << " + " << c.piece;
+  EXPECT_EQ(piece.View(), c.left) << c.pending << " + " << c.piece;
+  recorder.pieces.clear();
+  maker.FlushPendingEscape();
+  EXPECT_EQ(recorder.pieces, c.pendingAfter.empty() ? Pieces{} : Pieces{std::string(c.pendingAfter)})
+      << c.pending << " + " << c.piece;
+}
+
+TEST(QuotedPrintableLineMaker, DecodeEscapesPassesTextAndDecodedBytesAsPieces) {
+  const StepCase stepCases[] = {
+      {"", "a=41b", {"a", "A", "b"}, "", ""},
+      {"", "=41", {"", "A"}, "", ""},
+      {"", "=4a", {"", "J"}, "", ""},
+      {"", "x=4", {"x=4"}, "", ""},
+      {"", "x=", {"x="}, "", ""},
+      {"", "=4g", {"=4g"}, "", ""},
+      {"", "==41", {"=", "A"}, "", ""},
+  };
+  for (const StepCase& c : stepCases)
+    CheckStep(c, [](QuotedPrintableLineMaker& m, ConstData& piece) {
+      m.DecodeEscapes(piece);
+      piece = ConstData();
+    });
+}
+
+TEST(QuotedPrintableLineMaker, HoldTrailingEscapeSetsACutEscapeAside) {
+  const StepCase stepCases[] = {
+      {"", "abc=", {}, "abc", "="},  {"", "abc=4", {}, "abc", "=4"}, {"", "abc=g", {}, "abc=g", ""},
+      {"", "abc", {}, "abc", ""},    {"", "=", {}, "", "="},
+  };
+  for (const StepCase& c : stepCases)
+    CheckStep(c, [](QuotedPrintableLineMaker& m, ConstData& piece) { m.HoldTrailingEscape(piece); });
+}
+
+TEST(QuotedPrintableLineMaker, CompletePendingEscapeJoinsOrPassesThePendingBytes) {
+  const StepCase stepCases[] = {
+      {"=", "41x", {"A"}, "x", ""},  {"=", "4", {}, "", "=4"},      {"=", "x41", {"="}, "x41", ""},
+      {"=", "4x", {"="}, "4x", ""},  {"=4", "1", {"A"}, "", ""},    {"=4", "g", {"=4"}, "g", ""},
+      {"", "41", {}, "41", ""},
+  };
+  for (const StepCase& c : stepCases)
+    CheckStep(c, [](QuotedPrintableLineMaker& m, ConstData& piece) { m.CompletePendingEscape(piece); });
+}
+
+}  // namespace
