@@ -1,7 +1,8 @@
 // Receivers that gather one header value of a file list: CappedTextCollector
 // keeps the first bytes up to its capacity and drops the rest without error;
-// HeaderTextCollector resolves encoded words into UTF-8 text. Each stores its
-// result into the bound target at End, so bind the target before Start.
+// HeaderTextCollector resolves encoded words into UTF-8 text and reads the
+// text outside them as ISO-8859-1. Each stores its result into the bound
+// target at End, so bind the target before Start.
 #pragma once
 
 #include "Shared/Portable/MIME/HeaderTranscoder.h"
@@ -33,7 +34,7 @@ private:
 
 class HeaderTextCollector : public DataReceiver {
 public:
-  HeaderTextCollector() noexcept { decoder_.SetTarget(transcoder_); }
+  HeaderTextCollector();
   HeaderTextCollector(const HeaderTextCollector&) = delete;
   HeaderTextCollector& operator=(const HeaderTextCollector&) = delete;
 

@@ -1,12 +1,12 @@
 #include "Shared/Portable/MIME/HeaderTranscoder.h"
 
-#include "Shared/Portable/Charsets/IANANamedTextEncoding.h"
 #include "Shared/Portable/Charsets/TextEncodings.h"
 
 void HeaderTranscoder::Start() { text_ = AutoUString<UTF8>(); }
 
 DataReceiver& HeaderTranscoder::PlainText() {
-  converter_.emplace(SystemTextEncoding(), InvalidCharacterAction::Substitute);
+  converter_.emplace(defaultCharacterSet_ ? *defaultCharacterSet_ : SystemTextEncoding(),
+                     InvalidCharacterAction::Substitute);
   return collector_;
 }
 

@@ -1,9 +1,11 @@
 // Turns the runs of a header value into one UTF-8 text: plain runs from the
-// system's default character set, the others from the set they name. A name
+// default character set (the system's unless the owner gives one), the others
+// from the set they name. A name
 // of more than 48 bytes, or one the converter library does not know, makes
 // CharsetText raise; bytes a run's set cannot read raise at the run's End.
 #pragma once
 
+#include "Shared/Portable/Charsets/IANANamedTextEncoding.h"
 #include "Shared/Portable/Charsets/ICUConverter.h"
 #include "Shared/Portable/MIME/MulticharsetTextReceiver.h"
 #include "Shared/Portable/Pipeline/DataReceiver.h"
@@ -14,7 +16,12 @@
 
 class HeaderTranscoder : public MulticharsetTextReceiver {
 public:
+  // Plain runs are read in the system's default character set as it stands
+  // when each run begins.
   HeaderTranscoder() noexcept = default;
+  // Plain runs are read in the given set.
+  explicit HeaderTranscoder(const IANANamedTextEncoding& defaultCharacterSet)
+      : defaultCharacterSet_(defaultCharacterSet) {}
   // The run collector points at this object.
   HeaderTranscoder(const HeaderTranscoder&) = delete;
   HeaderTranscoder& operator=(const HeaderTranscoder&) = delete;
@@ -42,6 +49,7 @@ private:
     HeaderTranscoder& owner_;
   };
 
+  std::optional<IANANamedTextEncoding> defaultCharacterSet_;
   std::optional<ICUConverter> converter_;
   std::string run_;
   RunCollector collector_{*this};

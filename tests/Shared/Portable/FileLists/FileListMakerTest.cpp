@@ -185,6 +185,15 @@ TEST_F(FileListMakerTest, LongValuesAreCut) {
   EXPECT_EQ(r.entries[1].type.View(), "FILE" + std::string(28, 'x'));
 }
 
+TEST_F(FileListMakerTest, UnlabelledHeaderTextIsISO88591) {
+  const FileListRecorder r = Parse(Document({"Content-Type: multipart/x-directory2; boundary=\"BB\"",
+                                             "X-Relevant-When: caf\xe9 \x80", "SiteDisplayName: =?utf-8?Q?=C3=A9?= \xe9",
+                                             "", "--BB--"}));
+  ASSERT_EQ(r.headers.size(), 1u);
+  EXPECT_EQ(r.headers[0].relevance.View(), "caf\xc3\xa9 \xc2\x80");
+  EXPECT_EQ(r.headers[0].displayName.View(), "\xc3\xa9 \xc3\xa9");
+}
+
 TEST_F(FileListMakerTest, Refusals) {
   const std::string entry = Part({"Name: a", "Type: FILE", "URL: http://h/a", Modified});
   EXPECT_THROW(Parse(Document({"Content-Type: text/plain", "", "hello"})), NotAFileList);

@@ -125,3 +125,12 @@ TEST(TextHeaderDecoder, TranscodedToUTF8) {
     EXPECT_EQ(transcoder.Text().Ref().View(), c.text) << c.value;
   }
 }
+
+// 0x80 tells ISO-8859-1 apart from windows-1252 (the euro sign) and US-ASCII.
+TEST(TextHeaderDecoder, PlainTextReadInTheTranscodersDefaultSet) {
+  HeaderTranscoder transcoder(IANANamedTextEncoding(UTF8Ref("iso-8859-1")));
+  TextHeaderDecoder decoder;
+  decoder.SetTarget(transcoder);
+  DataReceiver::ReceiveAll(decoder, ConstData(std::string_view("caf\xe9 \x80 =?utf-8?Q?=E2=82=AC?=")));
+  EXPECT_EQ(transcoder.Text().Ref().View(), "caf\xc3\xa9 \xc2\x80 \xe2\x82\xac");
+}
