@@ -75,9 +75,12 @@ std::string HostURL(std::string_view item, std::string_view scheme, std::string_
     ThrowBadHost("a host is neither a name nor an address");
 
   hostOut.assign(host);
-  std::string url(scheme);
-  url += "://";
-  url += bracketed ? "[" + std::string(host) + "]" : std::string(host);
+  std::string url;
+  url.reserve(scheme.size() + host.size() + port.size() + 6);
+  url.append(scheme).append("://");
+  if (bracketed) url += '[';
+  url.append(host);
+  if (bracketed) url += ']';
   if (!port.empty() && port != "0") {
     url += ':';
     url += port;
