@@ -75,8 +75,8 @@ void HTTPPlugIn::Run(std::shared_ptr<HTTPRequestParameters> request, AsyncTransf
   try {
     // The function object gives its reference up as the thread starts, so the
     // request is free once the thread is done with it.
-    threads.CreateThread([this, request, &stopping, &configuration]() mutable {
-      ThreadMain(std::move(request), stopping, configuration);
+    threads.CreateThread([this, request, &transfers, &stopping, &configuration]() mutable {
+      ThreadMain(std::move(request), transfers, stopping, configuration);
     });
   } catch (...) {
     ReleaseThread();
@@ -88,12 +88,16 @@ void HTTPPlugIn::Run(std::shared_ptr<HTTPRequestParameters> request, AsyncTransf
   }
 }
 
-void HTTPPlugIn::ThreadMain(std::shared_ptr<HTTPRequestParameters> request, const std::atomic<bool>& stopping,
-                            const HTTPServerConfiguration& configuration) {
-  const ThreadSlot slot(*this);
-  const URLInfo url(request->URL());
-  if (url.HasPath()) SetCurrentThreadName(url.GetPath());
-  RunRequest(std::move(request), stopping, configuration);
+void HTTPPlugIn::ThreadMain(std::shared_ptr<HTTPRequestParameters> request, AsyncTransferSet& transfers,
+                            const std::atomic<bool>& stopping, const HTTPServerConfiguration& configuration) {
+  {
+    const ThreadSlot slot(*this);
+    const URLInfo url(request->URL());
+    if (url.HasPath()) SetCurrentThreadName(url.GetPath());
+    RunRequest(std::move(request), stopping, configuration);
+  }
+  // The request is let go of by now: the loop finds it free when it wakes.
+  transfers.NotifyLoop();
 }
 
 void HTTPPlugIn::RunRequest(std::shared_ptr<HTTPRequestParameters> request, const std::atomic<bool>& stopping,

@@ -51,8 +51,10 @@ private:
   // closes on what escapes.
   void RunRequest(std::shared_ptr<HTTPRequestParameters> request, const std::atomic<bool>& stopping,
                   const HTTPServerConfiguration& configuration);
-  void ThreadMain(std::shared_ptr<HTTPRequestParameters> request, const std::atomic<bool>& stopping,
-                  const HTTPServerConfiguration& configuration);
+  // Runs the request on a request thread, then wakes the server loop to take
+  // its connection back.
+  void ThreadMain(std::shared_ptr<HTTPRequestParameters> request, AsyncTransferSet& transfers,
+                  const std::atomic<bool>& stopping, const HTTPServerConfiguration& configuration);
 
   std::int32_t threadLimit_;
   std::vector<AutoUString<UTF8>> pathNames_;

@@ -36,6 +36,9 @@ namespace {
 constexpr std::int64_t TickMicroseconds = 10'000;
 constexpr std::int64_t BusyRetryMicroseconds = 100'000;
 constexpr std::uint32_t MaxBusyRetries = 300;
+// Connections taken from one listening socket's backlog in one pass, so that
+// a flood of new clients cannot starve the ones already connected.
+constexpr std::uint32_t MaxAcceptsPerPass = 64;
 
 std::shared_ptr<ssl_ctx_st> Share(AutoTLSContext context) {
   return std::shared_ptr<ssl_ctx_st>(context.release(), TLSContextDeleter());
@@ -85,10 +88,12 @@ HTTPServer::HTTPServer(const HTTPServerConfiguration& configuration, HTTPPlugInR
       logger_(GetHTTPServerLogger()),
       registry_(registry),
       stop_(stop),
-      transfers_(std::make_unique<AsyncTransferSet>(configuration, logger_)),
+      transfers_(std::make_unique<AsyncTransferSet>(configuration, logger_, GetMonotonicTime, &wakeUp_)),
       sockets_(sockets != nullptr ? sockets : &ownSockets_) {
   if (sockets == nullptr) OpenHTTPServerSockets(configuration, stop, ownSockets_);
   if (sockets_->empty()) throw HTTPServerInitalizationError();
+  // Accepting until the backlog is empty must never block the loop.
+  for (const ListeningSocket& listening : *sockets_) MakeNonBlocking(listening.Socket());
   if (configuration.useTLS || configuration.allowTLSMixedMode) tlsContext_ = MakeContext(configuration, logger_);
 }
 
@@ -141,18 +146,16 @@ void HTTPServer::Run() {
   while (!stop_.Wait(0)) {
     try {
       sockets.Clear();
-      if (static_cast<std::uint32_t>(connections_.size() + inFlight_.size()) < configuration_.maxConnections)
+      sockets.AddRead(wakeUp_.Descriptor());
+      if (HasConnectionRoom())
         for (const ListeningSocket& listening : *sockets_) sockets.AddRead(listening.Socket());
       for (const auto& connection : connections_) sockets.AddRead(connection->Socket());
       transfers_->AddSockets(sockets);
       // Carried-over bytes of a pipelined request need no wait.
       const bool unparsed = std::any_of(connections_.begin(), connections_.end(),
                                         [](const auto& connection) { return connection->HasUnparsedBytes(); });
-      if (sockets.Empty() && !unparsed) {
-        stop_.Wait(TickMicroseconds);
-        continue;
-      }
-      sockets.Select(unparsed ? 0 : TickMicroseconds);
+      if (sockets.Select(unparsed ? 0 : TickMicroseconds) == 0 && !unparsed)
+        timedOutWaits_.fetch_add(1, std::memory_order_relaxed);
       RunPass(sockets);
       busyCount = 0;
     } catch (const SocketBusyError&) {
@@ -169,6 +172,9 @@ void HTTPServer::Run() {
 
 void HTTPServer::RunPass(SocketSet& sockets) {
   const std::int64_t now = GetMonotonicTime();
+  // Drained before anything is handed over in this pass, so that a later
+  // notification wakes the next wait.
+  if (sockets.IsReadable(wakeUp_.Descriptor())) wakeUp_.Drain();
   Maintenance(sockets);
   AcceptConnections(sockets, now);
   threads_.RemoveFinished();
@@ -177,20 +183,32 @@ void HTTPServer::RunPass(SocketSet& sockets) {
   HandBackFinishedRequests(now);
 }
 
+bool HTTPServer::HasConnectionRoom() const noexcept {
+  return static_cast<std::uint32_t>(connections_.size() + inFlight_.size()) < configuration_.maxConnections;
+}
+
+// Takes what waits in each readable backlog, as long as there is room: the
+// clients beyond the connection limit stay in the backlog.
 void HTTPServer::AcceptConnections(SocketSet& sockets, std::int64_t now) {
   for (const ListeningSocket& listening : *sockets_) {
     if (!sockets.IsReadable(listening.Socket())) continue;
-    try {
-      connections_.push_back(std::make_unique<ReadingHTTPConnection>(AcceptConnection(listening, tlsContext_),
-                                                                     configuration_, logger_, now, ConstData()));
-    } catch (const SocketClosedError&) {
-      logger_.Debug(FormatUString("PumpSockets accept error: {msg}", DescribeCurrentException().Ref()).Ref());
-    } catch (const SocketError& error) {
-      // Another server on the same sockets took the connection first.
-      if (error.Code() == EAGAIN || error.Code() == EWOULDBLOCK) continue;
-      logger_.Critical(FormatUString("PumpSockets accept error: {msg}", DescribeCurrentException().Ref()).Ref());
-    } catch (...) {
-      logger_.Critical(FormatUString("PumpSockets accept error: {msg}", DescribeCurrentException().Ref()).Ref());
+    for (std::uint32_t accepted = 0; accepted < MaxAcceptsPerPass && HasConnectionRoom(); ++accepted) {
+      try {
+        connections_.push_back(std::make_unique<ReadingHTTPConnection>(AcceptConnection(listening, tlsContext_),
+                                                                       configuration_, logger_, now, ConstData()));
+      } catch (const SocketClosedError&) {
+        // Only this client gave up; others may still wait.
+        logger_.Debug(FormatUString("PumpSockets accept error: {msg}", DescribeCurrentException().Ref()).Ref());
+      } catch (const SocketError& error) {
+        // The backlog is empty, or another server on the same sockets took
+        // the connection first.
+        if (error.Code() == EAGAIN || error.Code() == EWOULDBLOCK) break;
+        logger_.Critical(FormatUString("PumpSockets accept error: {msg}", DescribeCurrentException().Ref()).Ref());
+        break;
+      } catch (...) {
+        logger_.Critical(FormatUString("PumpSockets accept error: {msg}", DescribeCurrentException().Ref()).Ref());
+        break;
+      }
     }
   }
 }

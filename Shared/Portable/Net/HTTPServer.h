@@ -1,15 +1,17 @@
 // An HTTP and HTTPS server driven by the one thread that calls Run: a poll
-// loop with a 10 ms tick accepts connections, reads request heads, dispatches
-// each request to the plug-in registered for its path and pumps the responses
-// being streamed, never blocking on one client. Threaded plug-ins run requests
-// on the server's thread group; a connection is read again (keep-alive) once
-// nothing but the server holds its request. Run returns when the stop event
-// is set.
+// loop accepts connections, reads request heads, dispatches each request to
+// the plug-in registered for its path and pumps the responses being streamed,
+// never blocking on one client. Threaded plug-ins run requests on the server's
+// thread group, which wakes the loop as each one ends; a connection is read
+// again (keep-alive) once nothing but the server holds its request. Timed work
+// (pacing, time-outs) is looked at every 10 ms at the latest. Run returns when
+// the stop event is set.
 #pragma once
 
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Net/HTTPPlugInRegistry.h"
 #include "Shared/Portable/Net/ListeningSocket.h"
+#include "Shared/Portable/Net/WakeUpDescriptor.h"
 #include "Shared/Portable/Platform/ThreadGroup.h"
 
 #include <atomic>
@@ -70,10 +72,13 @@ protected:
                                      const std::atomic<bool>& stopping, const HTTPServerConfiguration& configuration);
 
   const HTTPServerConfiguration& Configuration() const noexcept { return configuration_; }
+  // Waits of the loop that ended because the tick ran out, with nothing ready.
+  std::uint64_t TimedOutWaits() const noexcept { return timedOutWaits_.load(std::memory_order_relaxed); }
 
 private:
   void LogCipherLine();
   void RunPass(SocketSet& sockets);
+  bool HasConnectionRoom() const noexcept;
   void AcceptConnections(SocketSet& sockets, std::int64_t now);
   void ProcessConnections(SocketSet& sockets, std::int64_t now);
   void HandBackFinishedRequests(std::int64_t now);
@@ -85,6 +90,9 @@ private:
   HTTPPlugInRegistry& registry_;
   Event& stop_;
   std::atomic<bool> stopping_{false};
+  std::atomic<std::uint64_t> timedOutWaits_{0};
+  // Written by request threads and by hand-overs of transfers.
+  WakeUpDescriptor wakeUp_;
   // Destroyed in the reverse order: the request threads are joined first.
   std::shared_ptr<ssl_ctx_st> tlsContext_;
   std::list<std::unique_ptr<ReadingHTTPConnection>> connections_;

@@ -56,14 +56,15 @@ void SocketSet::Add(int socket, short events, std::size_t& count) {
   sockets_.push_back(::pollfd{socket, events, 0});
 }
 
-void SocketSet::Select(std::int64_t timeoutMicroseconds) {
+std::size_t SocketSet::Select(std::int64_t timeoutMicroseconds) {
   if (sockets_.empty()) {
     if (timeoutMicroseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(timeoutMicroseconds));
-    return;
+    return 0;
   }
   for (::pollfd& entry : sockets_) entry.revents = 0;
-  if (::poll(sockets_.data(), sockets_.size(), TimeoutMilliseconds(timeoutMicroseconds)) < 0)
-    ThrowSocketError(errno);
+  const int ready = ::poll(sockets_.data(), sockets_.size(), TimeoutMilliseconds(timeoutMicroseconds));
+  if (ready < 0) ThrowSocketError(errno);
+  return static_cast<std::size_t>(ready);
 }
 
 bool SocketSet::IsReadable(int socket) const noexcept {

@@ -27,8 +27,9 @@ public:
   bool Empty() const noexcept { return sockets_.empty(); }
 
   // Waits until a socket is ready or the time-out passed; with no socket at
-  // all it only sleeps for the time-out. Raises as ThrowSocketError does.
-  void Select(std::int64_t timeoutMicroseconds);
+  // all it only sleeps for the time-out. Returns how many sockets are ready,
+  // 0 when the time-out ran out. Raises as ThrowSocketError does.
+  std::size_t Select(std::int64_t timeoutMicroseconds);
 
   // Readiness found by the last Select. A socket whose peer hung up or that
   // failed counts as ready both ways, so the next call on it reports why.

@@ -21,6 +21,7 @@
 #include "Shared/Portable/Net/URLPathIterator.h"
 #include "Shared/Portable/Net/Transfer/AsyncHTTPResponseReader.h"
 #include "Shared/Portable/Net/Transfer/AsyncTransfer.h"
+#include "Shared/Portable/Net/Transfer/LoopNotifier.h"
 #include "Shared/Portable/Net/Transfer/DownloadRequestHeaders.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
@@ -77,14 +78,29 @@ AutoUString<UTF8> WriteServedHeadLines(const HTTPServerConfiguration& configurat
 }
 
 AsyncTransferSet::AsyncTransferSet(const HTTPServerConfiguration& configuration, HTTPServerLogger& logger,
-                                   Clock clock)
-    : configuration_(configuration), logger_(logger), clock_(clock), counted_(std::make_shared<CountedDownloads>()) {}
+                                   Clock clock, LoopNotifier* notifier)
+    : configuration_(configuration),
+      logger_(logger),
+      clock_(clock),
+      notifier_(notifier),
+      counted_(std::make_shared<CountedDownloads>()) {}
 
 AsyncTransferSet::~AsyncTransferSet() = default;
 
 void AsyncTransferSet::Add(std::unique_ptr<AsyncTransfer> transfer) {
-  const std::lock_guard<std::mutex> hold(incomingLock_);
-  incoming_.push_back(std::move(transfer));
+  bool first;
+  {
+    const std::lock_guard<std::mutex> hold(incomingLock_);
+    first = incoming_.empty();
+    incoming_.push_back(std::move(transfer));
+  }
+  // Whoever filled the empty list woke the loop already, and the loop takes
+  // the whole list at once.
+  if (first) NotifyLoop();
+}
+
+void AsyncTransferSet::NotifyLoop() noexcept {
+  if (notifier_ != nullptr) notifier_->Notify();
 }
 
 void AsyncTransferSet::TakeIncoming() {

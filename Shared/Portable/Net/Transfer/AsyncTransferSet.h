@@ -1,7 +1,8 @@
 // The responses an HTTP server streams from its socket loop without a thread
 // each: files (with byte ranges) and prepared responses, each an
 // AsyncTransfer paced within the server's limits, which are shared among the
-// transfers in progress. Request threads may hand over transfers at any time;
+// transfers in progress. Request threads may hand over transfers at any time
+// (each hand-over wakes the loop through the notifier, when there is one);
 // AddSockets, Pump and AbortAll run on the loop thread only.
 #pragma once
 
@@ -17,6 +18,7 @@
 
 class AsyncTransfer;
 class FileLocation;
+class LoopNotifier;
 class HTTPRequestParameters;
 class HTTPResponse;
 class HTTPServerLogger;
@@ -36,9 +38,9 @@ class AsyncTransferSet {
 public:
   using Clock = std::int64_t (*)() noexcept;
 
-  // Settings and logger must outlive the set.
+  // Settings, logger and notifier must outlive the set.
   AsyncTransferSet(const HTTPServerConfiguration& configuration, HTTPServerLogger& logger,
-                   Clock clock = GetMonotonicTime);
+                   Clock clock = GetMonotonicTime, LoopNotifier* notifier = nullptr);
   ~AsyncTransferSet();
   AsyncTransferSet(const AsyncTransferSet&) = delete;
   AsyncTransferSet& operator=(const AsyncTransferSet&) = delete;
@@ -62,6 +64,9 @@ public:
   // a failure ends only its own transfer.
   void Pump(const SocketSet& sockets, std::int64_t now);
   void AbortAll();
+  // Wakes the loop thread; request threads call it once they let go of their
+  // request, so that its connection is taken back at once.
+  void NotifyLoop() noexcept;
 
   bool Empty();
   // Counted file downloads being served.
@@ -81,6 +86,7 @@ private:
   const HTTPServerConfiguration& configuration_;
   HTTPServerLogger& logger_;
   Clock clock_;
+  LoopNotifier* notifier_;
   std::shared_ptr<CountedDownloads> counted_;
   std::mutex incomingLock_;
   std::vector<std::unique_ptr<AsyncTransfer>> incoming_;

@@ -42,10 +42,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // Answers "<plug-in name> <method> <target> body=<body>" after reading the
-// whole body, unless told to read none of it.
+// whole body, unless told to read none of it; on the loop thread unless told
+// to use a request thread.
 class EchoPlugIn : public HTTPPlugIn {
 public:
-  EchoPlugIn(const char* name, bool readBody = true) : HTTPPlugIn(UTF8Ref(std::string_view(name)), false), name_(name), readBody_(readBody) {}
+  EchoPlugIn(const char* name, bool readBody = true, bool threaded = false)
+      : HTTPPlugIn(UTF8Ref(std::string_view(name)), threaded), name_(name), readBody_(readBody) {}
   void HandleRequest(std::unique_ptr<HTTPPlugInInterface> request) override {
     std::string body;
     if (readBody_) {
@@ -395,6 +397,75 @@ TEST_F(RefusingServerTest, AnswersForbiddenWhenThePlugInIsNotAllowed) {
   EXPECT_EQ(Get("/forbidden/y").status, 200);
   // A request the hook took over gets no answer from the server.
   EXPECT_EQ(Get("/taken").status, 0);
+}
+
+// Shows how the loop waited and in which pass each request was dispatched.
+class ObservedServer : public HTTPServer {
+public:
+  using HTTPServer::HTTPServer;
+  using HTTPServer::TimedOutWaits;
+
+  std::vector<int> DispatchPasses() {
+    const std::lock_guard hold(lock_);
+    return dispatchPasses_;
+  }
+
+protected:
+  void Maintenance(SocketSet&) override { ++passes_; }
+  void OnRequest(HTTPRequestParameters&) override {
+    const std::lock_guard hold(lock_);
+    dispatchPasses_.push_back(passes_);
+  }
+
+private:
+  int passes_ = 0;
+  std::mutex lock_;
+  std::vector<int> dispatchPasses_;
+};
+
+class ObservedServerTest : public HTTPServerTest {
+protected:
+  std::unique_ptr<HTTPServer> MakeServer() override {
+    return std::make_unique<ObservedServer>(configuration_, registry_, stop_);
+  }
+  ObservedServer& Observed() { return static_cast<ObservedServer&>(*server_); }
+};
+
+TEST_F(ObservedServerTest, AFinishedRequestThreadWakesTheLoopToReadItsConnectionAgain) {
+  registry_.Add(std::make_unique<EchoPlugIn>("threaded", true, true));
+  Start();
+  Client client(port_);
+  ASSERT_TRUE(client.Connected());
+  constexpr int Requests = 50;
+  const std::uint64_t before = Observed().TimedOutWaits();
+  for (int i = 0; i < Requests; ++i) {
+    const std::string target = "/threaded/" + std::to_string(i);
+    client.Send("GET " + target + " HTTP/1.1\r\nHost: test\r\n\r\n");
+    ASSERT_EQ(client.ReadResponse().body, "threaded GET " + target + " body=");
+  }
+  // Left to the tick, the connection of every request but the last would be
+  // taken back only when a wait timed out.
+  EXPECT_LT(Observed().TimedOutWaits() - before, static_cast<std::uint64_t>(Requests / 2));
+}
+
+TEST_F(ObservedServerTest, AcceptsEveryWaitingClientInOnePass) {
+  registry_.Add(std::make_unique<EchoPlugIn>("api"));
+  server_ = MakeServer();
+  port_ = server_->Sockets().front().LocalPort();
+  // All of them wait in the backlog, their requests sent, before the loop runs.
+  constexpr int Clients = 20;
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < Clients; ++i) {
+    clients.push_back(std::make_unique<Client>(port_));
+    ASSERT_TRUE(clients.back()->Connected());
+    clients.back()->Send("GET /api/" + std::to_string(i) + " HTTP/1.1\r\nHost: test\r\n\r\n");
+  }
+  loop_ = std::thread([this] { server_->Run(); });
+  for (int i = 0; i < Clients; ++i)
+    EXPECT_EQ(clients[static_cast<std::size_t>(i)]->ReadResponse().body, "api GET /api/" + std::to_string(i) + " body=");
+  const std::vector<int> passes = Observed().DispatchPasses();
+  ASSERT_EQ(passes.size(), static_cast<std::size_t>(Clients));
+  for (int pass : passes) EXPECT_EQ(pass, passes.front());
 }
 
 TEST_F(HTTPServerTest, AnswersServerTooBusyAtTheThreadLimit) {

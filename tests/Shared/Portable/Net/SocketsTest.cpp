@@ -82,11 +82,15 @@ TEST(SocketSetTest, ReportsReadinessPerSetAndLeavesOutSocketsBeyondItsCapacity) 
   small.AddRead(pair[0]);
   small.AddWrite(pair[0]);
   small.AddRead(pair[0]);
-  small.Select(0);
+  EXPECT_EQ(small.Select(0), 1u);
   EXPECT_FALSE(small.IsReadable(pair[0]));
   EXPECT_TRUE(small.IsWritable(pair[0]));
+  SocketSet quiet;
+  quiet.AddRead(pair[1]);
+  EXPECT_EQ(quiet.Select(0), 0u);
+  EXPECT_FALSE(quiet.IsReadable(pair[1]));
   ASSERT_EQ(::write(pair[1], "x", 1), 1);
-  small.Select(1'000'000);
+  EXPECT_EQ(small.Select(1'000'000), 1u);
   EXPECT_TRUE(small.IsReadable(pair[0]));
   EXPECT_FALSE(small.IsReadable(pair[1]));
   EXPECT_TRUE(WaitReadable(pair[0], 0));

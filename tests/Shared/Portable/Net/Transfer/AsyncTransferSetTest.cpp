@@ -7,6 +7,7 @@
 #include "Shared/Portable/Net/Transfer/AsyncHTTPResponseReader.h"
 #include "Shared/Portable/Net/Transfer/AsyncTransfer.h"
 #include "Shared/Portable/Net/Transfer/DownloadRequestHeaders.h"
+#include "Shared/Portable/Net/Transfer/LoopNotifier.h"
 #include "Shared/Portable/Net/Transfer/ThrottleRates.h"
 #include "Shared/Portable/Platform/Clocks.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
@@ -208,6 +209,31 @@ TEST_F(AsyncTransferSetTest, RequestThreadsHandOverTransfersWhileTheLoopRuns) {
   }
   for (std::thread& thread : threads) thread.join();
   for (std::size_t i = 0; i < clients.size(); ++i) EXPECT_EQ(Body(received[i]), std::to_string(i));
+}
+
+// Counts the wake-ups a set asks of its loop.
+class CountingNotifier final : public LoopNotifier {
+public:
+  void Notify() noexcept override { ++count; }
+  std::atomic<int> count{0};
+};
+
+TEST_F(AsyncTransferSetTest, HandOversWakeTheLoopOnceUntilItTakesThem) {
+  CountingNotifier notifier;
+  AsyncTransferSet notifying(configuration, logger, GetMonotonicTime, &notifier);
+  std::vector<TestClient> clients;
+  for (int i = 0; i < 3; ++i) clients.push_back(MakeTestClient("GET", "/"));
+  notifying.SendHTTPResponseToClient(clients[0].request, HTTPResponse(200, UTF8Ref("0")));
+  EXPECT_EQ(notifier.count, 1);
+  // The loop has not taken the first one yet: it is awake already.
+  notifying.SendHTTPResponseToClient(clients[1].request, HTTPResponse(200, UTF8Ref("1")));
+  EXPECT_EQ(notifier.count, 1);
+  SocketSet sockets;
+  notifying.AddSockets(sockets);
+  notifying.SendHTTPResponseToClient(clients[2].request, HTTPResponse(200, UTF8Ref("2")));
+  EXPECT_EQ(notifier.count, 2);
+  notifying.NotifyLoop();
+  EXPECT_EQ(notifier.count, 3);
 }
 
 TEST(AsyncTransferRatesTest, ServerLimitsAreSharedAmongTransfers) {
