@@ -3,6 +3,7 @@
 // on as it stands. An escape cut between chunks decodes the same.
 #pragma once
 
+#include "Shared/Portable/MIME/PendingEscape.h"
 #include "Shared/Portable/Pipeline/DataReceiver.h"
 
 #include <cstddef>
@@ -21,10 +22,8 @@ public:
   void End() override;
 
 private:
-  void PassCarry();
+  void PassPending();
 
   DataReceiver* target_ = nullptr;
-  // "=" or "=" and one hex digit that ended a chunk.
-  std::uint8_t carry_[3] = {};
-  std::size_t carryLength_ = 0;
+  PendingEscape pending_;
 };

@@ -1,35 +1,17 @@
 #include "Shared/Portable/MIME/QuotedPrintableLineMaker.h"
 
-#include "Shared/Portable/Ascii/CharacterClass.h"
-
 #include <algorithm>
 
-namespace {
-
-bool IsHex(std::uint8_t c) noexcept { return HexDigitSet().Contains(c); }
-
-std::uint8_t DecodeEscape(std::uint8_t high, std::uint8_t low) noexcept {
-  return static_cast<std::uint8_t>(HexDigitValue(high) << 4 | HexDigitValue(low));
-}
-
-}  // namespace
-
 void QuotedPrintableLineMaker::Start(std::uint64_t offset) {
-  pendingLength_ = 0;
+  pending_.Clear();
   heldLength_ = 0;
   target_->Start(offset);
 }
 
-void QuotedPrintableLineMaker::AppendPending(ConstData bytes) noexcept {
-  const std::size_t count = std::min(bytes.Length(), sizeof pendingEscape_ - pendingLength_);
-  std::copy_n(bytes.begin, count, pendingEscape_ + pendingLength_);
-  pendingLength_ += count;
-}
-
 void QuotedPrintableLineMaker::FlushPendingEscape() {
-  if (pendingLength_ == 0) return;
-  target_->ReceiveText(ConstData(pendingEscape_, pendingLength_));
-  pendingLength_ = 0;
+  if (pending_.Empty()) return;
+  target_->ReceiveText(pending_.Bytes());
+  pending_.Clear();
 }
 
 void QuotedPrintableLineMaker::HoldBlanks(ConstData blanks) noexcept {
@@ -38,51 +20,31 @@ void QuotedPrintableLineMaker::HoldBlanks(ConstData blanks) noexcept {
   heldLength_ += count;
 }
 
-void QuotedPrintableLineMaker::HoldTrailingEscape(ConstData& piece) {
-  if (piece.Empty()) return;
-  std::size_t held = 0;
-  if (piece.end[-1] == '=')
-    held = 1;
-  else if (piece.Length() >= 2 && piece.end[-2] == '=' && IsHex(piece.end[-1]))
-    held = 2;
-  AppendPending(ConstData(piece.end - held, piece.end));
-  piece.end -= held;
-}
+void QuotedPrintableLineMaker::HoldTrailingEscape(ConstData& piece) { pending_.HoldTrailing(piece); }
 
 void QuotedPrintableLineMaker::CompletePendingEscape(ConstData& piece) {
-  if (pendingLength_ == 0 || piece.Empty()) return;
-  const std::uint8_t first = piece.begin[0];
-  if (!IsHex(first)) {
-    FlushPendingEscape();
-    return;
-  }
-  if (pendingLength_ == 2) {
-    const std::uint8_t byte = DecodeEscape(pendingEscape_[1], first);
-    target_->ReceiveText(ConstData(&byte, 1));
-    pendingLength_ = 0;
-    piece.begin += 1;
-  } else if (piece.Length() == 1) {
-    AppendPending(ConstData(piece.begin, 1));
-    piece.begin += 1;
-  } else if (IsHex(piece.begin[1])) {
-    const std::uint8_t byte = DecodeEscape(first, piece.begin[1]);
-    target_->ReceiveText(ConstData(&byte, 1));
-    pendingLength_ = 0;
-    piece.begin += 2;
-  } else {
-    FlushPendingEscape();
+  std::uint8_t byte = 0;
+  switch (pending_.Complete(piece, byte)) {
+    case PendingEscape::Completion::Decoded:
+      target_->ReceiveText(ConstData(&byte, 1));
+      break;
+    case PendingEscape::Completion::Unmatched:
+      FlushPendingEscape();
+      break;
+    case PendingEscape::Completion::Nothing:
+    case PendingEscape::Completion::StillPending:
+      break;
   }
 }
 
 void QuotedPrintableLineMaker::DecodeEscapes(ConstData piece) {
   while (!piece.Empty()) {
-    const std::uint8_t* p = piece.begin;
-    while (p < piece.end && !(*p == '=' && piece.end - p >= 3 && IsHex(p[1]) && IsHex(p[2]))) ++p;
-    target_->ReceiveText(ConstData(piece.begin, p));
-    if (p == piece.end) return;
-    const std::uint8_t byte = DecodeEscape(p[1], p[2]);
+    const std::uint8_t* escape = FindHexEscape(piece);
+    target_->ReceiveText(ConstData(piece.begin, escape));
+    if (escape == piece.end) return;
+    const std::uint8_t byte = DecodeHexEscape(escape[1], escape[2]);
     target_->ReceiveText(ConstData(&byte, 1));
-    piece.begin = p + 3;
+    piece.begin = escape + 3;
   }
 }
 
@@ -112,9 +74,9 @@ void QuotedPrintableLineMaker::ReceiveText(ConstData text) {
 
 void QuotedPrintableLineMaker::EndLine(LineBreakOffsets lineBreak) {
   heldLength_ = 0;
-  if (pendingLength_ == 1) {
+  if (pending_.Bytes().Length() == 1) {
     // A soft line break: the next line continues this one.
-    pendingLength_ = 0;
+    pending_.Clear();
     return;
   }
   FlushPendingEscape();
@@ -123,7 +85,7 @@ void QuotedPrintableLineMaker::EndLine(LineBreakOffsets lineBreak) {
 
 void QuotedPrintableLineMaker::End(std::uint64_t offset) {
   heldLength_ = 0;
-  if (pendingLength_ == 1) pendingLength_ = 0;
+  if (pending_.Bytes().Length() == 1) pending_.Clear();
   FlushPendingEscape();
   target_->End(offset);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Shared/Portable/Lines/LineReceiver.h"
+#include "Shared/Portable/MIME/PendingEscape.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,12 +48,9 @@ public:
 
 private:
   void HoldBlanks(ConstData blanks) noexcept;
-  void AppendPending(ConstData bytes) noexcept;
 
   LineReceiver* target_ = nullptr;
-  // "=" or "=" and one hex digit that ended a piece; never grows beyond its room.
-  std::uint8_t pendingEscape_[3] = {};
-  std::size_t pendingLength_ = 0;
+  PendingEscape pending_;
   std::uint8_t held_[HeldBlankCapacity] = {};
   std::size_t heldLength_ = 0;
 };
