@@ -13,6 +13,10 @@ constexpr std::uint8_t PointerMark = 0xC0;
   throw BadDNSName(UTF8Ref(message));
 }
 
+[[noreturn]] void ThrowBadLength(std::string_view text, std::uint8_t length) {
+  ThrowBadName(text, ConstData(std::to_string(length)));
+}
+
 void AppendLabels(std::string& text, DNSName& name, std::size_t count) {
   for (std::size_t i = 0; i < count && !name.IsRoot(); ++i) {
     text.append(name.Label().View());
@@ -35,10 +39,9 @@ DNSName::DNSName(ConstData message, const std::uint8_t* position) : message_(mes
     if (message_.begin + offset >= position_) ThrowBadName("DNSName(): offset points forward, theMessage = ", message_);
     position_ = message_.begin + offset;
   }
-  const std::string length = std::to_string(*position_);
-  if (*position_ >= 64) ThrowBadName("DNSName(): *name >= uncompressedEnd, *name= ", ConstData(length));
+  if (*position_ >= 64) ThrowBadLength("DNSName(): *name >= uncompressedEnd, *name= ", *position_);
   if (*position_ >= message_.end - position_)
-    ThrowBadName("DNSName():  *name >= message.End() - name, *name= ", ConstData(length));
+    ThrowBadLength("DNSName():  *name >= message.End() - name, *name= ", *position_);
 }
 
 ConstData DNSName::Label() const noexcept {
