@@ -1,5 +1,6 @@
 #include "Shared/Portable/MIME/ManyVersion.h"
 
+#include "Shared/Portable/Archives/ChecksumReceiver.h"
 #include "Shared/Portable/Binary/BinaryValueEncoding.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
@@ -93,9 +94,79 @@ ManyVersion ManyVersion::Read(DataReader& reader) {
   return version;
 }
 
+ManyVersion ManyVersion::FromBinary(ConstData bytes) {
+  const std::size_t count = std::min(bytes.Length() / 4, MaximumCounters);
+  ManyVersion version;
+  version.counters_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* word = bytes.begin + 4 * i;
+    version.counters_[i] = (std::uint32_t{word[0]} << 24) | (std::uint32_t{word[1]} << 16) |
+                           (std::uint32_t{word[2]} << 8) | std::uint32_t{word[3]};
+  }
+  return version;
+}
+
+ManyVersion ManyVersion::FromBinary(const std::uint8_t* bytes, std::int64_t length) {
+  if (length <= 0 || bytes == nullptr) return ManyVersion();
+  return FromBinary(ConstData(bytes, static_cast<std::size_t>(length)));
+}
+
+void ManyVersion::ReadBinary(ConstData& range, ManyVersion& target, std::size_t& significantLength) {
+  if (range.Length() > 4 * MaximumCounters) range.end = range.begin + 4 * MaximumCounters;
+  // Trailing bytes short of a word are dropped with the zero words.
+  std::size_t words = range.Length() / 4;
+  const auto wordIsZero = [&](std::size_t k) {
+    const std::uint8_t* w = range.begin + 4 * k;
+    return (w[0] | w[1] | w[2] | w[3]) == 0;
+  };
+  while (words != 0 && wordIsZero(words - 1)) --words;
+  range.end = range.begin + 4 * words;
+  const ManyVersion decoded = FromBinary(range);
+  for (std::size_t i = 0; i < words; ++i) target.SetCounter(i, decoded.Counter(i));
+  significantLength = range.Length();
+}
+
+std::uint32_t ManyVersion::Checksum() const {
+  ChecksumReceiver checksum;
+  checksum.Start();
+  for (std::uint32_t counter : Trimmed()) {
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(counter), static_cast<std::uint8_t>(counter >> 8),
+                                   static_cast<std::uint8_t>(counter >> 16), static_cast<std::uint8_t>(counter >> 24)};
+    checksum.Receive(ConstData(bytes, sizeof bytes));
+  }
+  checksum.End();
+  return checksum.CheckValue();
+}
+
 std::string ManyVersion::DigestText() const {
   const AutoUString<UTF8> text = ToText();
   return HashData(ConstData(text.View()), Crypto::EVP_sha1()).ToHexStdString();
+}
+
+void ParseManyVersion(ManyVersion& target, UTF8Ref text) {
+  target = ManyVersion();
+  std::size_t filled = 0;
+  const char* p = text.begin;
+  const char* const end = text.begin + text.Length();
+  while (p != end) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      std::uint64_t value = 0;
+      bool tooLarge = false;
+      for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+        const std::uint64_t digit = static_cast<std::uint64_t>(*p - '0');
+        if (value > (UINT64_MAX - digit) / 10) tooLarge = true;
+        value = value * 10 + digit;
+      }
+      if (filled < ManyVersion::MaximumCounters)
+        target.SetCounter(filled++, tooLarge ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value));
+    } else if (c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++p;
+    } else {
+      // Any other byte starts a lexeme that takes the rest of the text.
+      return;
+    }
+  }
 }
 
 bool operator==(const ManyVersion& a, const ManyVersion& b) noexcept {

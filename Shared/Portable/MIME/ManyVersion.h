@@ -3,8 +3,10 @@
 // leaves trailing zeros out ("1,2"), and an all-zero vector writes nothing.
 // The relations compare counter by counter, so two vectors may be unordered
 // by Covers both ways; PrecedesOrEquals is the total (lexicographic) order.
+// The database columns hold the counters big-endian, at most 512 bytes.
 #pragma once
 
+#include "Shared/Portable/Pipeline/ConstData.h"
 #include "Shared/Portable/Text/AutoUString.h"
 
 #include <string>
@@ -54,6 +56,21 @@ public:
   // Raises RequiredValueWouldOverflow for a count above 128 and NoMoreData for
   // a short stream.
   static ManyVersion Read(DataReader& reader);
+  // The database form: big-endian 32-bit counters, at most 128 of them; bytes
+  // beyond 512 and a trailing partial counter are ignored.
+  static ManyVersion FromBinary(ConstData bytes);
+  // The same with the length a database driver reports: a negative one (a
+  // NULL column) gives the zero vector.
+  static ManyVersion FromBinary(const std::uint8_t* bytes, std::int64_t length);
+  // Drops trailing zero words from the range (storing the shortened range
+  // back), decodes the rest into the target's counters of the same index and
+  // leaves its other counters as they were. The range is first cut to 512
+  // bytes. `significantLength` receives the shortened length in bytes.
+  static void ReadBinary(ConstData& range, ManyVersion& target, std::size_t& significantLength);
+  // CRC-32/BZIP2 over the trimmed counters, each as four bytes least
+  // significant first; the zero vector gives 0.
+  std::uint32_t Checksum() const;
+
   // The SHA-1 digest of the text form in lower-case hexadecimal, for names of
   // files that belong to one vector. Needs the cryptographic library bound.
   std::string DigestText() const;
@@ -63,3 +80,9 @@ public:
 private:
   std::vector<std::uint32_t> counters_;
 };
+
+// Reads the text form leniently; no text is refused: numerals fill the counters in
+// order (the low 32 bits of each; 4294967295 for one beyond 64 bits, numerals
+// past the 128th dropped), "," and blanks (tab, LF, CR, space) are skipped and
+// any other byte ends the text. Counters not filled are 0.
+void ParseManyVersion(ManyVersion& target, UTF8Ref text);
