@@ -1,14 +1,11 @@
 // The persistent state of every requested download: its state, when that last
 // changed, the error of a failure and how often it was retried. Times are
-// microseconds of the universal clock. MemoryDownloadStateStore keeps the
-// records in memory, under its own lock.
+// microseconds of the universal clock.
 #pragma once
 
 #include "Shared/Portable/DownloadManager/DownloadRequestTarget.h"
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -53,28 +50,4 @@ public:
   // it already has a record).
   virtual void ReplaceIndexedDownloads(std::uint32_t actionID, const std::vector<DownloadRequestTarget>& targets) = 0;
   virtual std::vector<DownloadRequestTarget> IndexedDownloads(std::uint32_t actionID) = 0;
-};
-
-class MemoryDownloadStateStore : public DownloadStateStore {
-public:
-  std::optional<DownloadStateRecord> Get(const DownloadRequestTarget& target) override;
-  void Set(const DownloadRequestTarget& target, DownloadStateValue state, std::int64_t now,
-           const DownloadError& error = {}) override;
-  void ResetRetryCount(const DownloadRequestTarget& target) override;
-  void IncrementRetryCount(const DownloadRequestTarget& target) override;
-  std::vector<DownloadRequestTarget> DueTargets(std::uint32_t retryLimit, std::int64_t retryDelay,
-                                                std::int64_t now) override;
-  std::vector<DownloadRequestTarget> SuspendedTargets() override;
-  void DeleteOlderThan(std::int64_t time) override;
-  void DeleteAll() override;
-  void ReplaceIndexedDownloads(std::uint32_t actionID, const std::vector<DownloadRequestTarget>& targets) override;
-  std::vector<DownloadRequestTarget> IndexedDownloads(std::uint32_t actionID) override;
-
-  // A record as the store would hold it (tests set up old failures with it).
-  void Put(const DownloadRequestTarget& target, const DownloadStateRecord& record);
-
-private:
-  std::mutex lock_;
-  std::map<DownloadRequestTarget, DownloadStateRecord> records_;
-  std::map<std::uint32_t, std::vector<DownloadRequestTarget>> indexed_;
 };

@@ -1,6 +1,7 @@
 #include "Shared/Portable/DownloadManager/ServiceDownloadManager.h"
 
 #include "Shared/Portable/DownloadManager/HTTPDownloader.h"
+#include "tests/Shared/Portable/DownloadManager/MemoryDownloadStateStore.h"
 #include "Shared/Portable/Files/FileAttributes.h"
 #include "Shared/Portable/Files/FileItem.h"
 #include "Shared/Portable/Logging/LogWriterRegistration.h"
