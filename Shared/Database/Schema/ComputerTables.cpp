@@ -4,11 +4,13 @@
 // assets.
 #include "Shared/Database/Schema/SchemaTables.h"
 
+#include "Shared/Database/Schema/SchemaColumnGroups.h"
+
 std::vector<SchemaTable> ComputerTables() {
   using namespace SchemaTypes;
   return {
       SchemaTable{.name = "COMPUTERS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ComputerID", Integer, NotNull},
                       {"ComputerName", NVarChar(1024), Null},
                       {"IsDeleted", TinyInt, NotNull, "0"},
@@ -17,15 +19,12 @@ std::vector<SchemaTable> ComputerTables() {
                       {"IsLocked", TinyInt, NotNull, "0"},
                       {"ReportNumber", BigInt, NotNull},
                       {"LastReportSent", DateTime, Null},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_Computers", {"ComputerID"}},
                   .reldaIndexSpace = ReldaIndexSpace::UserSpace1,
       },
       SchemaTable{.name = "COMPUTER_REGISTRATIONS",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"ComputerID", Integer, NotNull},
                       {"ParentID", Integer, NotNull},
                       {"IsRelay", TinyInt, NotNull},
@@ -44,23 +43,16 @@ std::vector<SchemaTable> ComputerTables() {
                       {"LastBadReportSequence", Integer, NotNull},
                       {"MACAddressList", NVarChar(256), Null},
                       {"HardwareInfo", NVarChar(2048), Null},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_computer_registrations", {"ComputerID"}},
       },
       SchemaTable{.name = "COMPUTER_SITES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ComputerID", Integer, NotNull},
                       {"SiteID", BigInt, NotNull},
                       {"IsDeleted", TinyInt, NotNull, "0"},
                       {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_Computer_sites", {"ComputerID", "SiteID"}},
                   .reldaIndexSpace = ReldaIndexSpace::UserSpace1,
       },
@@ -132,7 +124,7 @@ std::vector<SchemaTable> ComputerTables() {
                   .primaryKey = {"pk_relaystatus", {"ComputerID", "SiteURL"}},
       },
       SchemaTable{.name = "REMEDORESULTS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"SiteID", Integer, NotNull},
                       {"ID", Integer, NotNull},
                       {"ComputerID", Integer, NotNull},
@@ -143,10 +135,7 @@ std::vector<SchemaTable> ComputerTables() {
                       {"ReportNumber", BigInt, NotNull},
                       {"WebuiSiteID", BigInt, Null},
                       {"Type", TinyInt, Null},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_remedoresults", {"SiteID", "ID", "ComputerID"}, IndexNoPageLocks},
                   .indexes = {{.name = "IX_CID",
                                .columns = {"ComputerID"},
@@ -171,7 +160,7 @@ std::vector<SchemaTable> ComputerTables() {
                   .reldaIndexSpace = ReldaIndexSpace::UsrIndTbs4,
       },
       SchemaTable{.name = "QUESTIONRESULTS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"WebuiSiteID", BigInt, Null},
                       {"SiteID", Integer, NotNull},
                       {"AnalysisID", Integer, NotNull},
@@ -182,10 +171,7 @@ std::vector<SchemaTable> ComputerTables() {
                       {"ResultsCount", Integer, NotNull},
                       SchemaColumn{"ResultsText", NVarChar(4000), Null}.ReldaLength(7936),
                       {"ReportNumber", BigInt, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_questionresults", {"SiteID", "AnalysisID", "PropertyID", "ComputerID"}, IndexNoPageLocks},
                   .indexes = {{.name = "IX_CID", .columns = {"ComputerID"}, .flags = IndexNoPageLocks},
                               {.name = "IX_Sequence",
@@ -220,22 +206,19 @@ std::vector<SchemaTable> ComputerTables() {
                   .primaryKey = {"pk_longquestionresults", {"SiteID", "AnalysisID", "PropertyID", "ComputerID"}, IndexClustered},
       },
       SchemaTable{.name = "PROPERTY_RESULTS_EXCLUSIONS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"SiteID", Integer, NotNull},
                       {"AnalysisID", Integer, NotNull},
                       {"PropertyID", Integer, NotNull},
                       {"Exclude", TinyInt, NotNull},
                       {"ManyVersion", VarBinary(512), NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_property_results_exclusions", {"SiteID", "AnalysisID", "PropertyID"}},
                   .reldaInsertTrigger = "PROPERTY_RES_EX_t1",
                   .reldaUpdateTrigger = "PROPERTY_RES_EX_t2",
       },
       SchemaTable{.name = "STATISTICAL_SAMPLES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"SiteID", Integer, NotNull},
                       {"AnalysisID", Integer, NotNull},
                       {"PropertyID", Integer, NotNull},
@@ -261,10 +244,7 @@ std::vector<SchemaTable> ComputerTables() {
                       {"Min_1day_SumV_X", Float, NotNull},
                       {"Max_1day_SumV_X", Float, NotNull},
                       {"ReportNumber", BigInt, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"PK_STATISTICAL_SAMPLES", {"SiteID", "AnalysisID", "PropertyID", "ComputerID"}, IndexClustered},
                   .indexes = {{.name = "INDEX_STATISTICAL_SAMPLES_ROWVERSION",
                                .columns = {"Sequence", "OriginServerID", "OriginSequence"},

@@ -1,6 +1,41 @@
 // The parsed content of gathered external sites, with its texts per language.
 #include "Shared/Database/Schema/SchemaTables.h"
 
+#include "Shared/Database/Schema/SchemaColumnGroups.h"
+
+namespace {
+
+// The named fields of an external remedo or analysis.
+std::vector<SchemaColumn> FieldsColumns() {
+  using namespace SchemaTypes;
+  return {
+      {"SiteID", BigInt, NotNull},
+      {"ContentID", Integer, NotNull},
+      {"Name", NVarChar(256), NotNull},
+      {"IsDeleted", TinyInt, NotNull},
+      {"SiteVersion", Integer, NotNull},
+      {"Value", NVarCharMax, NotNull},
+      {"Sequence", RowVersion, NotNull},
+  };
+}
+
+// The relevance clauses of an external remedo or analysis.
+std::vector<SchemaColumn> RelevanceColumns() {
+  using namespace SchemaTypes;
+  return {
+      {"SiteID", BigInt, NotNull},
+      {"ContentID", Integer, NotNull},
+      {"RowID", Integer, NotNull},
+      {"IsDeleted", TinyInt, NotNull},
+      {"SiteVersion", Integer, NotNull},
+      {"IsParent", TinyInt, NotNull},
+      {"Relevance", NVarCharMax, NotNull},
+      {"Sequence", RowVersion, NotNull},
+  };
+}
+
+}  // namespace
+
 std::vector<SchemaTable> ExternalContentTables() {
   using namespace SchemaTypes;
   return {
@@ -24,29 +59,12 @@ std::vector<SchemaTable> ExternalContentTables() {
                   .indexes = {{.name = "ix_sequence", .columns = {"Sequence"}}},
       },
       SchemaTable{.name = "EXTERNAL_REMEDO_FIELDS",
-                  .columns = {
-                      {"SiteID", BigInt, NotNull},
-                      {"ContentID", Integer, NotNull},
-                      {"Name", NVarChar(256), NotNull},
-                      {"IsDeleted", TinyInt, NotNull},
-                      {"SiteVersion", Integer, NotNull},
-                      {"Value", NVarCharMax, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                  },
+                  .columns = FieldsColumns(),
                   .primaryKey = {"pk_external_remedo_fields", {"SiteID", "ContentID", "Name"}},
                   .indexes = {{.name = "ix_sequence", .columns = {"Sequence"}}},
       },
       SchemaTable{.name = "EXTERNAL_REMEDO_RELEVANCE",
-                  .columns = {
-                      {"SiteID", BigInt, NotNull},
-                      {"ContentID", Integer, NotNull},
-                      {"RowID", Integer, NotNull},
-                      {"IsDeleted", TinyInt, NotNull},
-                      {"SiteVersion", Integer, NotNull},
-                      {"IsParent", TinyInt, NotNull},
-                      {"Relevance", NVarCharMax, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                  },
+                  .columns = RelevanceColumns(),
                   .primaryKey = {"pk_external_remedo_relevance", {"SiteID", "ContentID", "RowID"}},
                   .indexes = {{.name = "ix_sequence", .columns = {"Sequence"}}},
       },
@@ -81,7 +99,7 @@ std::vector<SchemaTable> ExternalContentTables() {
                   .primaryKey = {"pk_external_remedo_action_success", {"SiteID", "ContentID", "ActionID"}},
       },
       SchemaTable{.name = "EXTERNAL_REMEDO_ACTION_SETTINGS",
-                  .columns = {
+                  .columns = JoinColumns({{
                       {"SiteID", BigInt, NotNull},
                       {"ContentID", Integer, NotNull},
                       {"ActionID", NVarChar(64), NotNull},
@@ -97,13 +115,9 @@ std::vector<SchemaTable> ExternalContentTables() {
                       {"TimeRangeLocked", TinyInt, NotNull},
                       {"HasDayOfWeekConstraint", TinyInt, NotNull},
                       {"DayOfWeekConstraintLocked", TinyInt, NotNull},
-                      {"DayOfWeekSun", TinyInt, NotNull},
-                      {"DayOfWeekMon", TinyInt, NotNull},
-                      {"DayOfWeekTue", TinyInt, NotNull},
-                      {"DayOfWeekWed", TinyInt, NotNull},
-                      {"DayOfWeekThu", TinyInt, NotNull},
-                      {"DayOfWeekFri", TinyInt, NotNull},
-                      {"DayOfWeekSat", TinyInt, NotNull},
+                  },
+                  DayOfWeekColumns(),
+                  {
                       {"HasPropertyConstraint", TinyInt, NotNull},
                       {"PropertyConstraintLocked", TinyInt, NotNull},
                       {"PropertyName", NVarCharMax, Null},
@@ -175,7 +189,7 @@ std::vector<SchemaTable> ExternalContentTables() {
                       {"PostActionDeadlineIntervalMinutes", Integer, NotNull},
                       {"PostActionDeadlineLocked", TinyInt, NotNull},
                       {"Sequence", RowVersion, NotNull},
-                  },
+                  }}),
                   .primaryKey = {"pk_external_remedo_action_settings", {"SiteID", "ContentID", "ActionID"}},
       },
       SchemaTable{.name = "EXTERNAL_REMEDO_ACTION_SETTINGS_USER_GROUPS",
@@ -208,29 +222,12 @@ std::vector<SchemaTable> ExternalContentTables() {
                   .indexes = {{.name = "ix_sequence", .columns = {"Sequence"}}},
       },
       SchemaTable{.name = "EXTERNAL_ANALYSIS_FIELDS",
-                  .columns = {
-                      {"SiteID", BigInt, NotNull},
-                      {"ContentID", Integer, NotNull},
-                      {"Name", NVarChar(256), NotNull},
-                      {"IsDeleted", TinyInt, NotNull},
-                      {"SiteVersion", Integer, NotNull},
-                      {"Value", NVarCharMax, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                  },
+                  .columns = FieldsColumns(),
                   .primaryKey = {"pk_external_analysis_fields", {"SiteID", "ContentID", "Name"}},
                   .indexes = {{.name = "ix_sequence", .columns = {"Sequence"}}},
       },
       SchemaTable{.name = "EXTERNAL_ANALYSIS_RELEVANCE",
-                  .columns = {
-                      {"SiteID", BigInt, NotNull},
-                      {"ContentID", Integer, NotNull},
-                      {"RowID", Integer, NotNull},
-                      {"IsDeleted", TinyInt, NotNull},
-                      {"SiteVersion", Integer, NotNull},
-                      {"IsParent", TinyInt, NotNull},
-                      {"Relevance", NVarCharMax, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                  },
+                  .columns = RelevanceColumns(),
                   .primaryKey = {"pk_external_analysis_relevance", {"SiteID", "ContentID", "RowID"}},
                   .indexes = {{.name = "ix_sequence", .columns = {"Sequence"}}},
       },

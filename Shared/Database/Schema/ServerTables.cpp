@@ -2,6 +2,8 @@
 // uploads, mailbox files, certificates and the web interface's data.
 #include "Shared/Database/Schema/SchemaTables.h"
 
+#include "Shared/Database/Schema/SchemaColumnGroups.h"
+
 std::vector<SchemaTable> ServerTables() {
   using namespace SchemaTypes;
   return {
@@ -28,31 +30,23 @@ std::vector<SchemaTable> ServerTables() {
                   .primaryKey = {"pk_adminfields", {"FieldName"}},
       },
       SchemaTable{.name = "REPLICATION_SERVERS",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"ServerID", TinyInt, NotNull},
                       {"DNS", NVarChar(256), NotNull},
                       {"URL", NVarChar(256), NotNull},
                       {"IntervalSeconds", Integer, NotNull},
                       {"IsDeleted", Integer, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_replication_servers", {"ServerID"}},
                   .reldaInsertTrigger = "REPL_SERVERS_t1",
                   .reldaUpdateTrigger = "REPL_SERVERS_t2",
       },
       SchemaTable{.name = "REPLICATION_EDGE_WEIGHTS",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"SrcServerID", TinyInt, NotNull},
                       {"DstServerID", TinyInt, NotNull},
                       {"EdgeWeight", Integer, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_replication_edge_weights", {"SrcServerID", "DstServerID"}},
                   .foreignKeys = {
                       {"fk_replication_edge_weights_ref_servers_src", {"SrcServerID"}, "REPLICATION_SERVERS", {"ServerID"}},
@@ -62,17 +56,13 @@ std::vector<SchemaTable> ServerTables() {
                   .reldaUpdateTrigger = "REPL_EDGE_WEIGH_t2",
       },
       SchemaTable{.name = "REPLICATION_EDGE_CONNECTIVITY",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"SrcServerID", TinyInt, NotNull},
                       {"DstServerID", TinyInt, NotNull},
                       {"IsConnected", TinyInt, NotNull},
                       {"LastReplicationTime", DateTime, Null},
                       {"LastError", NVarCharMax, NotNull, "N''"},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_replication_edge_connectivity", {"SrcServerID", "DstServerID"}},
                   .foreignKeys = {
                       {"fk_replication_edge_connectivity_ref_servers_src", {"SrcServerID"}, "REPLICATION_SERVERS", {"ServerID"}},
@@ -91,7 +81,7 @@ std::vector<SchemaTable> ServerTables() {
                   .primaryKey = {"pk_replication_sequences", {"TableName", "DstServerID", "SrcServerID"}},
       },
       SchemaTable{.name = "REPLICATION_GRAPH_VIEW_SETTINGS",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"BackgroundRed", TinyInt, Null},
                       {"BackgroundGreen", TinyInt, Null},
                       {"BackgroundBlue", TinyInt, Null},
@@ -99,11 +89,7 @@ std::vector<SchemaTable> ServerTables() {
                       {"BackgroundSizeX", Float, Null},
                       {"BackgroundSizeY", Float, Null},
                       {"BackgroundImage", Image, Null},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .reldaInsertTrigger = "REPL_GRA_VIEW_t1",
                   .reldaUpdateTrigger = "REPL_GRA_VIEW_t2",
                   .followingStatements = {
@@ -112,19 +98,15 @@ std::vector<SchemaTable> ServerTables() {
                   },
       },
       SchemaTable{.name = "REPLICATION_GRAPH_VIEW_NODES",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"NodeData", Image, Null},
                       {"ServerId", TinyInt, Null},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .reldaInsertTrigger = "REPL_GRAPH_VIEW_t1",
                   .reldaUpdateTrigger = "REPL_GRAPH_VIEW_t2",
       },
       SchemaTable{.name = "UPLOADS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"BaseDirectory", TinyInt, NotNull},
                       {"FileName", NVarChar(260), NotNull},
                       {"FileSize", BigInt, NotNull},
@@ -135,29 +117,23 @@ std::vector<SchemaTable> ServerTables() {
                       {"EncryptKey", Binary(16), NotNull},
                       {"EncryptIV", Binary(16), NotNull},
                       {"ManyVersion", VarBinary(512), NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_UPLOADS", {"BaseDirectory", "FileName"}},
       },
       SchemaTable{.name = "UPLOADS_AVAILABILITY",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ServerID", TinyInt, NotNull},
                       {"BaseDirectory", TinyInt, NotNull},
                       {"FileName", NVarChar(260), NotNull},
                       {"ChangeTime", BigInt, Null},
                       {"ManyVersion", VarBinary(512), NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_UPLOADS_AVAILABILITY", {"ServerID", "BaseDirectory", "FileName"}},
                   .reldaInsertTrigger = "UPLOADS_AVAIL_t1",
                   .reldaUpdateTrigger = "UPLOADS_AVAIL_t2",
       },
       SchemaTable{.name = "UPLOAD_REFERENCES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"BaseDirectory", TinyInt, NotNull},
                       {"FileName", NVarChar(260), NotNull},
                       {"ReferenceID", Integer, NotNull},
@@ -166,14 +142,11 @@ std::vector<SchemaTable> ServerTables() {
                       {"CreationTime", DateTime, NotNull},
                       {"IsDeleted", TinyInt, NotNull},
                       {"ManyVersion", VarBinary(512), NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_UPLOAD_REFERENCES", {"BaseDirectory", "FileName", "ReferenceID"}},
       },
       SchemaTable{.name = "MAILBOX_FILES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"FileID", Integer, NotNull},
                       {"Name", NVarChar(260), NotNull},
                       {"SHA1", Binary(20), NotNull},
@@ -184,23 +157,17 @@ std::vector<SchemaTable> ServerTables() {
                       {"Signature", Image, NotNull},
                       {"IsDeleted", TinyInt, NotNull, "0"},
                       {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_mailbox_files", {"FileID"}},
                   .indexes = {{.name = "IX_SHA1", .columns = {"IsDeleted", "SHA1"}}},
       },
       SchemaTable{.name = "MAILBOX_COMPUTER_FILES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ComputerID", Integer, NotNull},
                       {"FileID", Integer, NotNull},
                       {"IsDeleted", TinyInt, NotNull, "0"},
                       {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_mailbox_computer_files", {"ComputerID", "FileID"}},
                   .indexes = {
                       {.name = "IX_DELETED",
@@ -213,18 +180,15 @@ std::vector<SchemaTable> ServerTables() {
                   },
       },
       SchemaTable{.name = "MAILBOX_COMPUTERS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ComputerID", Integer, NotNull},
                       {"Version", VarBinary(512), NotNull},
                       {"Timestamp", DateTime, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_mailbox_computers", {"ComputerID"}},
       },
       SchemaTable{.name = "CERTIFICATES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"SHA1Hash", Binary(20), NotNull},
                       {"Subject", NVarChar(2048), NotNull},
                       {"Issuer", NVarChar(2048), NotNull},
@@ -232,22 +196,16 @@ std::vector<SchemaTable> ServerTables() {
                       {"Certificate", Image, NotNull},
                       {"Revocations", Image, Null},
                       {"ManyVersion", VarBinary(512), NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_certificates", {"SHA1Hash"}},
       },
       SchemaTable{.name = "COMPUTER_CERTIFICATES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ComputerID", Integer, NotNull},
                       {"Certificate", Image, NotNull},
                       {"IsRevoked", TinyInt, NotNull, "0"},
                       {"RevokedTime", DateTime, Null},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_computer_certificates", {"ComputerID"}},
       },
       SchemaTable{.name = "WEBUI_CERTIFICATES",
@@ -261,7 +219,7 @@ std::vector<SchemaTable> ServerTables() {
                   .primaryKey = {"pk_webuicert", {"Host"}},
       },
       SchemaTable{.name = "WEBUI_SITES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ID", Integer, NotNull},
                       {"URL", NVarChar(256), NotNull},
                       {"Name", NVarChar(128), NotNull},
@@ -269,29 +227,22 @@ std::vector<SchemaTable> ServerTables() {
                       {"Version", Integer, NotNull, "0"},
                       {"IsDeleted", TinyInt, NotNull},
                       {"ManyVersion", VarBinary(512), NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_webui_sites", {"ID"}},
                   .reldaIndexSpace = ReldaIndexSpace::UserSpace1,
       },
       SchemaTable{.name = "WEBUI_DATA",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"App", NVarChar(64), NotNull},
                       SchemaColumn{"Name", NVarChar(256), NotNull}.ReldaLength(512),
                       {"Value", Image, NotNull},
                       {"IsDeleted", TinyInt, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_webui_data", {"App", "Name"}},
                   .reldaIndexSpace = ReldaIndexSpace::UserSpace1,
       },
       SchemaTable{.name = "WEBUI_TABLES",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"App", NVarChar(64), NotNull},
                       {"Name", NVarChar(64), NotNull},
                       {"Version", Integer, NotNull},
@@ -300,11 +251,7 @@ std::vector<SchemaTable> ServerTables() {
                       {"Indexes", NVarCharMax, Null},
                       {"ReplicationSP", NVarCharMax, Null},
                       {"IsDeleted", TinyInt, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_webui_table", {"App", "Name"}},
       },
       SchemaTable{.name = "WEBUI_REQUEST_QUEUE",

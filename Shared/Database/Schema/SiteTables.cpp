@@ -3,6 +3,8 @@
 // global properties and analysis activations; the Relda site-lock tables.
 #include "Shared/Database/Schema/SchemaTables.h"
 
+#include "Shared/Database/Schema/SchemaColumnGroups.h"
+
 std::vector<SchemaTable> SiteTables() {
   using namespace SchemaTypes;
   return {
@@ -52,7 +54,7 @@ std::vector<SchemaTable> SiteTables() {
                   .reldaIndexSpace = ReldaIndexSpace::UserSpace1,
       },
       SchemaTable{.name = "CUSTOM_SITES",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"SiteID", BigInt, NotNull},
                       SchemaColumn{"Sitename", NVarChar(32), NotNull}.ReldaLength(128),
                       {"CreatorUserID", Integer, NotNull},
@@ -66,29 +68,21 @@ std::vector<SchemaTable> SiteTables() {
                       {"UnsubscribeSMIME", NVarCharMax, Null},
                       {"SubscriptionGroup", Image, Null},
                       {"IsDeleted", TinyInt, NotNull, "0"},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_customSites", {"Sitename"}},
       },
       SchemaTable{.name = "CUSTOM_SITE_READERS",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       SchemaColumn{"Sitename", NVarChar(32), NotNull}.ReldaLength(128),
                       {"UserID", Integer, NotNull},
                       {"IsDeleted", TinyInt, NotNull, "0"},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_customSiteReaders", {"Sitename", "UserID"}},
                   .reldaInsertTrigger = "CUSTOM_SITE_REA_t1",
                   .reldaUpdateTrigger = "CUSTOM_SITE_REA_t2",
       },
       SchemaTable{.name = "CUSTOM_SITE_WRITERS",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       SchemaColumn{"Sitename", NVarChar(32), NotNull}.ReldaLength(128),
                       {"UserID", Integer, NotNull},
                       {"IsOwner", SmallInt, NotNull},
@@ -99,11 +93,7 @@ std::vector<SchemaTable> SiteTables() {
                       {"SignedData", NVarCharMax, Null},
                       {"IsDeleted", TinyInt, NotNull, "0"},
                       {"ServerID", TinyInt, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_customSiteWriters", {"Sitename", "UserID", "IsOwner", "ServerID"}},
                   .reldaInsertTrigger = "CUSTOM_SITE_WRI_t1",
                   .reldaUpdateTrigger = "CUSTOM_SITE_WRI_t2",
@@ -116,16 +106,12 @@ std::vector<SchemaTable> SiteTables() {
                   .primaryKey = {"pk_fileonly_custom_site_authorizations", {"UserID", "Sitename"}},
       },
       SchemaTable{.name = "EXTERNAL_SITE_VISIBILITY",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"SiteID", Integer, NotNull},
                       {"Username", NVarChar(32), NotNull},
                       {"AllOperators", TinyInt, NotNull},
                       {"IsVisible", TinyInt, NotNull, "1"},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_external_site_visibility", {"SiteID", "Username", "AllOperators"}},
                   .reldaInsertTrigger = "EXT_SITE_VIS_t1",
                   .reldaUpdateTrigger = "EXT_SITE_VIS_t2",
@@ -152,15 +138,12 @@ std::vector<SchemaTable> SiteTables() {
                   .primaryKey = {"pk_SITE_LISTINGS_PROPAGATED", {"SiteTag", "ServerID"}},
       },
       SchemaTable{.name = "SITE_SUPPORTING_CERTIFICATES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"SiteType", TinyInt, NotNull},
                       SchemaColumn{"SiteTag", NVarChar(32), NotNull}.ReldaLength(128),
                       {"SHA1Hash", Binary(20), NotNull},
                       {"IsDeleted", TinyInt, NotNull, "0"},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_site_supporting_certificates", {"SiteType", "SiteTag", "SHA1Hash"}},
                   .reldaInsertTrigger = "SITE_SUPP_CERT_t1",
                   .reldaUpdateTrigger = "SITE_SUPP_CERT_t2",
@@ -187,7 +170,7 @@ std::vector<SchemaTable> SiteTables() {
                   .kinds = OnRelda,
       },
       SchemaTable{.name = "LOCAL_OBJECT_DEFS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ID", Integer, NotNull},
                       {"IsRemedo", SmallInt, NotNull},
                       {"Version", VarBinary(512), NotNull},
@@ -198,10 +181,7 @@ std::vector<SchemaTable> SiteTables() {
                       {"Name", NVarChar(255), Null},
                       {"Sitename", NVarChar(128), NotNull},
                       SchemaColumn{"Fields", Image, Null}.ReldaInlineLength(31004),
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_local_object_defs", {"ID", "Version"}},
                   .indexes = {
                       {.name = "INDEX_LOCAL_OBJECT_DEFS_ROWVERSION",
@@ -213,7 +193,7 @@ std::vector<SchemaTable> SiteTables() {
                   .reldaUpdateTrigger = "LOCAL_OBJECT_DEF_2",
       },
       SchemaTable{.name = "EXTERNAL_OBJECT_DEFS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"Sitename", NVarChar(128), NotNull},
                       {"ID", Integer, NotNull},
                       {"IsRemedo", SmallInt, NotNull},
@@ -224,16 +204,13 @@ std::vector<SchemaTable> SiteTables() {
                       {"ContentType", SmallInt, NotNull},
                       {"Name", NVarChar(255), NotNull},
                       {"Fields", Image, Null},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_external_object_defs", {"Sitename", "ID", "IsRemedo", "Version"}},
                   .reldaInsertTrigger = "EXTERNAL_OBJECT_t1",
                   .reldaUpdateTrigger = "EXTERNAL_OBJECT_t2",
       },
       SchemaTable{.name = "BLOBFIELDS",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"Sitename", NVarChar(128), NotNull},
                       {"ID", Integer, NotNull},
                       {"IsRemedo", SmallInt, NotNull},
@@ -241,10 +218,7 @@ std::vector<SchemaTable> SiteTables() {
                       {"FieldName", NVarChar(32), NotNull},
                       {"FieldNumber", Integer, NotNull},
                       {"FieldContents", Image, Null},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_blobfields", {"Sitename", "ID", "IsRemedo", "Version", "FieldName", "FieldNumber"}},
       },
       SchemaTable{.name = "VERSIONS",
@@ -258,15 +232,12 @@ std::vector<SchemaTable> SiteTables() {
                   .primaryKey = {"pk_versions", {"Sitename", "ID", "IsRemedo"}},
       },
       SchemaTable{.name = "CONTENT_TYPES",
-                  .columns = {
+                  .columns = WithOrigin({
                       {"ContentID", Integer, NotNull},
                       {"SiteID", BigInt, NotNull},
                       {"Type", TinyInt, NotNull},
                       {"OldSiteID", Integer, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_content_types", {"ContentID", "SiteID"}},
                   .indexes = {
                       {.name = "ix_sequence",
@@ -276,30 +247,22 @@ std::vector<SchemaTable> SiteTables() {
                   },
       },
       SchemaTable{.name = "REMEDO_VISIBILITY",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"SiteID", Integer, NotNull},
                       {"RemedoID", Integer, NotNull},
                       {"IsVisible", TinyInt, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_remedo_visibility", {"SiteID", "RemedoID"}},
                   .reldaInsertTrigger = "REMEDO_VISIBILI_t1",
                   .reldaUpdateTrigger = "REMEDO_VISIBILI_t2",
       },
       SchemaTable{.name = "USER_REMEDO_VISIBILITY",
-                  .columns = {
+                  .columns = WithReplication(ManyVersionDefault::Zero, {
                       {"Username", NVarChar(32), NotNull},
                       {"SiteID", Integer, NotNull},
                       {"RemedoID", Integer, NotNull},
                       {"IsVisible", TinyInt, NotNull},
-                      {"Sequence", RowVersion, NotNull},
-                      {"ManyVersion", VarBinary(512), NotNull, "0"},
-                      {"OriginServerID", TinyInt, Null},
-                      {"OriginSequence", Binary(8), Null},
-                  },
+                  }),
                   .primaryKey = {"pk_user_remedo_visibility", {"Username", "SiteID", "RemedoID"}},
                   .reldaInsertTrigger = "USER_REMEDO_VIS_t1",
                   .reldaUpdateTrigger = "USER_REMEDO_VIS_t2",

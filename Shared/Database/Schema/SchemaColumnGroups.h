@@ -1,0 +1,34 @@
+// Column groups that several tables of the server database share, so that a
+// group is described once. A group keeps its columns' order: each table's
+// rendered script depends on it, so a helper only ever appends whole groups.
+#pragma once
+
+#include "Shared/Database/Schema/SchemaTable.h"
+
+#include <initializer_list>
+#include <vector>
+
+// The parts one after the other.
+std::vector<SchemaColumn> JoinColumns(std::initializer_list<std::vector<SchemaColumn>> parts);
+
+// Whether ManyVersion has DEFAULT (0) on the table.
+enum class ManyVersionDefault : bool { None, Zero };
+
+// The table's own columns followed by the columns of a row that travels
+// between root servers: Sequence, ManyVersion VARBINARY(512), OriginServerID
+// and OriginSequence.
+std::vector<SchemaColumn> WithReplication(ManyVersionDefault manyVersionDefault, std::vector<SchemaColumn> columns);
+// The table's own columns followed by Sequence, OriginServerID and
+// OriginSequence: a row that travels without a ManyVersion.
+std::vector<SchemaColumn> WithOrigin(std::vector<SchemaColumn> columns);
+
+// The seven DayOfWeek... flags, Sunday first.
+std::vector<SchemaColumn> DayOfWeekColumns();
+// The settings of an action from TimeRangeStart to
+// PreActionDeadlineIntervalMinutes, as actions and preset action settings
+// hold them.
+std::vector<SchemaColumn> ActionConstraintColumns();
+// The settings of an action from PreActionDeadlineBehavior to
+// PostActionDeadlineIntervalMinutes, as actions and preset action settings
+// hold them.
+std::vector<SchemaColumn> ActionMessageColumns();
