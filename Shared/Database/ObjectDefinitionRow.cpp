@@ -48,9 +48,13 @@ void ReadObjectFieldList(DataReader& reader, std::vector<ContentField>& fields) 
   fields = std::move(read);
 }
 
-void WriteObjectDefinitionRow(DataWriter& writer, const DatabaseObject& object) {
+void CheckServerDataRow(const DatabaseObject& object) {
   if (object.ContentType > 0xFF) throw ObjectRowValueTooLarge();
   CheckFieldCodes(object.Fields);
+}
+
+void WriteObjectDefinitionRow(DataWriter& writer, const DatabaseObject& object) {
+  CheckServerDataRow(object);
   WriteUint32(writer, static_cast<std::uint32_t>(object.SiteID));
   WriteBool(writer, object.IsRemedo);
   WriteUint8(writer, static_cast<std::uint8_t>(object.ContentType));

@@ -25,5 +25,7 @@ void WriteObjectFieldList(DataWriter& writer, const std::vector<ContentField>& f
 // than the data ends in NoMoreData without reserving what the count claims.
 void ReadObjectFieldList(DataReader& reader, std::vector<ContentField>& fields);
 
+// Raises ObjectRowValueTooLarge for an object that the row form cannot carry.
+void CheckServerDataRow(const DatabaseObject& object);
 // The row of the server data row stream.
 void WriteServerDataRow(DataWriter& writer, const DatabaseObject& object);

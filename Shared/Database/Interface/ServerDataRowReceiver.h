@@ -8,6 +8,11 @@
 #include "Shared/Portable/Binary/BinaryValueEncoding.h"
 #include "Shared/Portable/Pipeline/DataReceiver.h"
 
+// Row types whose values may not fit their encoding overload this to refuse
+// a row before its marker is written, so a refused row leaves no trace.
+template <class T>
+void CheckServerDataRow(const T&) {}
+
 template <class T>
 class ServerDataRowReceiver : public RowReceiver<T> {
 public:
@@ -16,6 +21,7 @@ public:
   void SetSink(DataWriter* sink) noexcept { sink_ = sink; }
 
   void Row(const T& row) override {
+    CheckServerDataRow(row);
     WriteBool(*sink_, true);
     WriteServerDataRow(*sink_, row);
   }
