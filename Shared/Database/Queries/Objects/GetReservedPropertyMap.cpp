@@ -1,0 +1,96 @@
+#include "Shared/Database/Queries/Objects/GetReservedPropertyMap.h"
+
+#include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Database/DatabaseObject.h"
+#include "Shared/Database/ODBCColumns.h"
+#include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/ODBCTransaction.h"
+#include "Shared/Portable/Exceptions/RequirementFailure.h"
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace ORVRetrievedProperties {
+
+const std::map<std::uint32_t, ReservedProperty>& ReservedMap() {
+  static const std::map<std::uint32_t, ReservedProperty> reserved = {
+      {0, {"Computer Name", "computer name"}},
+  };
+  return reserved;
+}
+
+}  // namespace ORVRetrievedProperties
+
+namespace {
+
+// The action site's shared lock: readers of its reserved objects share it,
+// and writers of the site's objects take it alone.
+constexpr std::string_view PostgreSQLActionSiteSharedLock =
+    "SELECT pg_advisory_xact_lock_shared(hashtext('site lock ActionSite'))";
+
+bool IsReservedField(const std::vector<ContentField>& fields) {
+  for (const ContentField& field : fields) {
+    if (field.Number == 0 && field.Name.Ref().View() == "IsReserved") return field.Contents.Ref().View() == "Yes";
+  }
+  return false;
+}
+
+}  // namespace
+
+void GetReservedPropertyMap(DatabaseConnection& connection, ReservedPropertyMap& map) {
+  map.clear();
+  ODBCTransaction transaction(connection.GetODBCConnection());
+  const DatabaseKind kind = connection.GetDatabaseKind();
+  if (kind == DatabaseKind::PostgreSQL) {
+    ODBCStatement(connection.GetODBCConnection()).ExecuteDirect(UTF8Ref(PostgreSQLActionSiteSharedLock));
+  }
+
+  ODBCStatement statement(connection.GetODBCConnection());
+  SQLTextColumn<128> name;
+  SQLINTEGER siteID = 0;
+  SQLINTEGER id = 0;
+  SQLLEN indicators[2] = {};
+  name.Bind(statement, 1);
+  statement.CheckResult(SQLBindCol(statement.GetHandle(), 2, SQL_C_SLONG, &siteID, 0, &indicators[0]));
+  statement.CheckResult(SQLBindCol(statement.GetHandle(), 3, SQL_C_SLONG, &id, 0, &indicators[1]));
+
+  std::string sql(ReservedPropertiesSelect::Common);
+  switch (kind) {
+    case DatabaseKind::SQLServer: sql += ReservedPropertiesSelect::SQLServerFilter; break;
+    case DatabaseKind::Relda: break;
+    case DatabaseKind::PostgreSQL: sql += ReservedPropertiesSelect::PostgreSQLFilter; break;
+  }
+  statement.ExecuteDirect(UTF8Ref(sql));
+  while (statement.Fetch()) {
+    if (kind == DatabaseKind::Relda) {
+      std::vector<ContentField> fields;
+      const AutoUString<Binary8Bit> document = statement.GetBinaryColumn(4);
+      DatabaseObject::ParseFieldsXML(UTF8Ref::FromData(document.Ref().AsData()), fields);
+      if (!IsReservedField(fields)) continue;
+    }
+    map[name.GetText().ToStdString()] = ReservedPropertyEntry{siteID, id, 1};
+  }
+  statement.CloseCursor();
+  transaction.Commit();
+}
+
+ReservedPropertyEntry GetReservedPropertyID(std::uint32_t reservedNumber, const ReservedPropertyMap& map) {
+  const auto reservedPropertiesIt = ORVRetrievedProperties::ReservedMap().find(reservedNumber);
+  ORV_REQUIRE(reservedPropertiesIt != ORVRetrievedProperties::ReservedMap().end());
+  const auto found = map.find(std::string(reservedPropertiesIt->second.name));
+  if (found == map.end()) throw NoSuchReservedPropertyID();
+  return found->second;
+}
+
+ReservedPropertyEntry GetComputerNamePropertyID(DatabaseConnection& connection) {
+  static std::mutex mutex;
+  static std::optional<ReservedPropertyEntry> kept;
+  const std::lock_guard lock(mutex);
+  if (!kept) {
+    ReservedPropertyMap map;
+    GetReservedPropertyMap(connection, map);
+    kept = GetReservedPropertyID(0, map);
+  }
+  return *kept;
+}
