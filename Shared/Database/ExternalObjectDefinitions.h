@@ -4,7 +4,7 @@
 // insert leaves VERSIONS as it was. Fetches read the latest definition.
 #pragma once
 
-#include "Shared/Database/DatabaseObject.h"
+#include "Shared/Store/DatabaseObject.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 // The holder must stay where it is while the statement fetches.
 #pragma once
 
-#include "Shared/Database/DatabaseObject.h"
+#include "Shared/Store/DatabaseObject.h"
 #include "Shared/Database/ODBCColumns.h"
 
 #include <sql.h>

@@ -5,7 +5,7 @@
 // sized texts). Integers little-endian; peers read this layout byte for byte.
 #pragma once
 
-#include "Shared/Database/DatabaseObject.h"
+#include "Shared/Store/DatabaseObject.h"
 
 #include <vector>
 

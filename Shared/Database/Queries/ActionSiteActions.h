@@ -5,7 +5,7 @@
 // converted become ObjectRowErrors ("action #{id} '{name}'").
 #pragma once
 
-#include "Shared/Database/DatabaseObject.h"
+#include "Shared/Store/DatabaseObject.h"
 #include "Shared/Database/Interface/ObjectRowError.h"
 #include "Shared/Database/Interface/SequenceRange.h"
 #include "Shared/Database/RowReceiver.h"

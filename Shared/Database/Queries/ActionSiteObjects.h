@@ -5,7 +5,7 @@
 // read without EndRows.
 #pragma once
 
-#include "Shared/Database/DatabaseObject.h"
+#include "Shared/Store/DatabaseObject.h"
 #include "Shared/Database/Interface/ObjectRowError.h"
 #include "Shared/Database/Interface/SequenceRange.h"
 #include "Shared/Database/RowReceiver.h"

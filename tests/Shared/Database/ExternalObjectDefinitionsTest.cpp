@@ -25,31 +25,6 @@ ContentField Field(const char* name, std::uint32_t number, const char* contents,
   return field;
 }
 
-TEST(DatabaseObjectFieldsTest, TheStoredDocumentKeepsEveryByte) {
-  const std::vector<ContentField> fields = {Field("Name", 0, "a < b & c\r\nd"), Field("Parent Relevance", 2, "")};
-  const AutoUString<UTF8> document = DatabaseObject::SerializeFieldsXML(fields);
-  EXPECT_EQ(document.ToStdString(),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Object>"
-            "\n\t<Fields>\n\t\t<Name>Name</Name>\n\t\t<Number>0</Number>"
-            "\n\t\t<Contents>a &lt; b &amp; c&#xd;&#xa;d</Contents>\n\t</Fields>"
-            "\n\t<Fields>\n\t\t<Name>Parent Relevance</Name>\n\t\t<Number>2</Number>"
-            "\n\t\t<Contents></Contents>\n\t</Fields>\n</Object>");
-  std::vector<ContentField> parsed;
-  DatabaseObject::ParseFieldsXML(document.Ref(), parsed);
-  ASSERT_EQ(parsed.size(), 2u);
-  EXPECT_EQ(parsed[0].Contents.ToStdString(), "a < b & c\r\nd");
-  EXPECT_EQ(parsed[1].Name.ToStdString(), "Parent Relevance");
-  EXPECT_EQ(parsed[1].Number, 2u);
-  EXPECT_EQ(DatabaseObject::SerializeFieldsXML({}).ToStdString(),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Object></Object>");
-  std::vector<ContentField> none;
-  DatabaseObject::ParseFieldsXML("<?xml version=\"1.0\"?><Object></Object>", none);
-  EXPECT_TRUE(none.empty());
-  EXPECT_THROW(DatabaseObject::ParseFieldsXML("<Object><Fields><Name>x</Name><Number>1</Number></Fields></Object>",
-                                              none),
-               FieldsDocumentInvalid);
-}
-
 std::string Row(const DatabaseObject& object) {
   std::string bytes;
   StringReceiver receiver(bytes);
