@@ -11,6 +11,7 @@
 #include "Shared/Database/ODBCTransaction.h"
 #include "Shared/Database/ObjectDefinitionColumns.h"
 #include "Shared/Database/ObjectDefinitionRow.h"
+#include "Shared/Database/RecordContentType.h"
 #include "Shared/Database/SQLTimestamp.h"
 #include "Shared/Portable/Net/CGIParameterMgr.h"
 #include "Shared/Portable/Net/URLInfo.h"
@@ -129,6 +130,7 @@ ManyVersion StoreExternalObjectDefinition(DatabaseConnection& connection, const 
   statement.CheckResult(SQLBindParameter(handle, 10, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0,
                                          const_cast<char*>(fields.Begin()), fieldsLength, &fieldsLength));
   statement.ExecuteDirect(UTF8Ref(ExternalObjectStatements::Insert));
+  RecordContentType(connection, object);
   transaction.Commit();
   return ManyVersion::FromBinary(ConstData(version, static_cast<std::size_t>(versionLength)));
 }

@@ -77,8 +77,10 @@ struct ExternalObjectStatements {
       "  and P.Sitename = ?";
 };
 
-// The version given to the new definition. A CreationTime outside the years
-// 1815 to 9999 raises InvalidSQLTimeStampError; any failure rolls back.
+// The version given to the new definition; a remedo's kind is recorded in
+// CONTENT_TYPES too. A CreationTime outside the years 1815 to 9999 raises
+// InvalidSQLTimeStampError, a remedo of no known kind UnknownRemedoType; any
+// failure rolls the whole store back.
 ManyVersion StoreExternalObjectDefinition(DatabaseConnection& connection, const DatabaseObject& object);
 // Absent when there is no definition (or its site has no SITENAMEMAP row).
 std::optional<DatabaseObject> FetchExternalObjectDefinitions(DatabaseConnection& connection, UTF8Ref sitename,

@@ -1,7 +1,9 @@
 #include "Shared/Database/ExternalObjectDefinitions.h"
 #include "Shared/Database/ODBCException.h"
 #include "Shared/Database/ObjectDefinitionRow.h"
+#include "Shared/Database/RecordContentType.h"
 #include "Shared/Database/SQLTimestamp.h"
+#include "Shared/Store/ContentType.h"
 #include "Shared/Portable/Pipeline/ConstDataReader.h"
 #include "Shared/Portable/Pipeline/PipelineExceptions.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
@@ -89,13 +91,17 @@ TEST(ExternalObjectStatementTest, SQLServerAndReldaRunTheProcedureThenTheInsertI
     DatabaseObject object;
     object.Sitename.Assign("Site");
     object.CreationTime = 86'400'000'000;
+    object.IsRemedo = true;
+    object.Fields = {Field("Remedo Type", 0, "Baseline")};
     StoreExternalObjectDefinition(connection.Connection(), object);
     EXPECT_FALSE(FetchExternalObjectDefinitions(connection.Connection(), "Site", 1, true));
     const std::vector<std::string> statements = RecordingConnection::TakeStatements();
-    ASSERT_EQ(statements.size(), 3u);
+    ASSERT_EQ(statements.size(), 4u);
     EXPECT_EQ(statements[0], "{call update_objectManyVersion( ?, ?, ?, ? )}");
     EXPECT_EQ(statements[1], insert);
-    EXPECT_EQ(statements[2], std::string(ExternalObjectStatements::FetchOne));
+    EXPECT_EQ(statements[2], std::string(kind == DatabaseKind::Relda ? RecordContentTypeStatement::Relda
+                                                                     : RecordContentTypeStatement::SQLServer));
+    EXPECT_EQ(statements[3], std::string(ExternalObjectStatements::FetchOne));
   }
 }
 
@@ -118,7 +124,9 @@ protected:
     object.Name.Assign(UTF8Ref(std::string_view(name)));
     object.Username.Assign("gatherer");
     object.CreationTime = 1'700'000'000'000'000;
+    object.SiteID = 42;
     object.Fields = {Field("Name", 0, name), Field("Relevance", 1, "true & <x>\r\n")};
+    if (contentType == 0) object.Fields.push_back(Field("Remedo Type", 0, "Task"));
     return object;
   }
 
@@ -147,7 +155,8 @@ TEST_F(ExternalObjectDefinitionsTest, AStoredDefinitionIsFetchedAsItWasStored) {
   EXPECT_EQ(fetched->CreationTime, stored.CreationTime);
   EXPECT_TRUE(fetched->LatestVersion == version);
   EXPECT_TRUE(fetched->FirstVersion == version);
-  ASSERT_EQ(fetched->Fields.size(), 2u);
+  ASSERT_EQ(fetched->Fields.size(), 3u);
+  EXPECT_EQ(Rows("SELECT ContentID, SiteID, Type, OldSiteID FROM CONTENT_TYPES"), "5|42|1|42");
   EXPECT_EQ(fetched->Fields[0].Name.ToStdString(), "Name");
   EXPECT_EQ(fetched->Fields[1].Number, 1u);
   EXPECT_EQ(fetched->Fields[1].Contents.ToStdString(), "true & <x>\r\n");
@@ -188,6 +197,10 @@ TEST_F(ExternalObjectDefinitionsTest, AFailedStoreLeavesTheVersionsAsTheyWere) {
   EXPECT_THROW(StoreExternalObjectDefinition(*connection, badTime), InvalidSQLTimeStampError);
   EXPECT_EQ(Versions(), before);
   EXPECT_FALSE(FetchExternalObjectDefinitions(*connection, "Gathered", 6, true));
+  DatabaseObject noKind = Object(8, 0, "x");
+  noKind.Fields.pop_back();
+  EXPECT_THROW(StoreExternalObjectDefinition(*connection, noKind), UnknownRemedoType);
+  EXPECT_EQ(Versions(), before);
 }
 
 TEST_F(ExternalObjectDefinitionsTest, TheLoadExternalObjectResource) {
