@@ -31,7 +31,8 @@ struct AdminFieldNameLess {
 using AdminFieldMap = std::map<std::string, std::string, AdminFieldNameLess>;
 
 struct FindAdminFieldStatement {
-  static constexpr std::string_view Live = "select FieldContents from ADMINFIELDS where FieldName = ? and IsDeleted = 0";
+  static constexpr std::string_view Live =
+      "select FieldContents from ADMINFIELDS where FieldName = ? and IsDeleted = 0";
   static constexpr std::string_view IncludingDeleted = "select FieldContents from ADMINFIELDS where FieldName = ?";
   static constexpr std::string_view All = "select FieldName, FieldContents from ADMINFIELDS where IsDeleted = 0";
 };
