@@ -57,6 +57,24 @@ std::string Reply(const std::string& statusLine, const std::string& headers, con
          "\r\n\r\n" + body;
 }
 
+// A server that first asks for Basic credentials (closing the connection
+// after its challenge when `close`), then answers 200.
+void ServeChallengeThenOK(LoopbackHTTPServer& server, bool close, const std::string& challengeBody,
+                          const std::string& okBody) {
+  const std::string challenge = "WWW-Authenticate: Basic realm=\"r\"\r\n";
+  server.Serve({
+      {Reply("401 Unauthorized", close ? challenge + "Connection: close\r\n" : challenge, challengeBody), close},
+      {Reply("200 OK", "", okBody)},
+  });
+}
+
+HTTPRequestOptions OptionsWithCredentials() {
+  HTTPRequestOptions options;
+  options.userName.Assign("user");
+  options.password.Assign("secret");
+  return options;
+}
+
 bool HasLine(const std::string& head, const std::string& line) {
   return head.find("\r\n" + line + "\r\n") != std::string::npos;
 }
@@ -177,17 +195,8 @@ TEST(HTTPRequestSender, ResendsAShortBodyAfterARedirect) {
 TEST(HTTPRequestSender, AnswersAnAuthenticationChallengeResendingTheBody) {
   for (const bool close : {false, true}) {
     LoopbackHTTPServer server;
-    server.Serve({
-        {Reply("401 Unauthorized",
-               close ? "WWW-Authenticate: Basic realm=\"r\"\r\nConnection: close\r\n"
-                     : "WWW-Authenticate: Basic realm=\"r\"\r\n",
-               "denied"),
-         close},
-        {Reply("200 OK", "", "welcome")},
-    });
-    HTTPRequestOptions options;
-    options.userName.Assign("user");
-    options.password.Assign("secret");
+    ServeChallengeThenOK(server, close, "denied", "welcome");
+    const HTTPRequestOptions options = OptionsWithCredentials();
     HTTPRequestSender sender(options);
     const Response response = Send(sender, "POST", server.URL("/login"), {}, "payload");
     EXPECT_EQ(response.status, 200u);
@@ -204,17 +213,8 @@ TEST(HTTPRequestSender, AnswersAnAuthenticationChallengeResendingTheBody) {
 TEST(HTTPRequestSender, CannotResendABodyAsLongAsThePostBuffer) {
   for (const bool close : {false, true}) {
     LoopbackHTTPServer server;
-    server.Serve({
-        {Reply("401 Unauthorized",
-               close ? "WWW-Authenticate: Basic realm=\"r\"\r\nConnection: close\r\n"
-                     : "WWW-Authenticate: Basic realm=\"r\"\r\n",
-               ""),
-         close},
-        {Reply("200 OK", "", "")},
-    });
-    HTTPRequestOptions options;
-    options.userName.Assign("user");
-    options.password.Assign("secret");
+    ServeChallengeThenOK(server, close, "", "");
+    const HTTPRequestOptions options = OptionsWithCredentials();
     HTTPRequestSender sender(options);
     const std::string body(1'048'576, 'b');
     EXPECT_THROW(Send(sender, "POST", server.URL("/login"), {}, body), curl::Error) << close;
