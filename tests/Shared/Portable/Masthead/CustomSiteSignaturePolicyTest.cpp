@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include <string>
 
 namespace {
@@ -21,32 +19,15 @@ ConstData Text(const char* text) { return ConstData(std::string_view(text)); }
 // owner role of "alpha".
 AutoX509 OperatorOwnerOfAlpha() {
   const AutoX509 subject = TestPKI::LoadCertificate("operator");
-  const AutoX509 site = TestPKI::LoadCertificate("site");
-  const AutoEVPKey siteKey = TestPKI::LoadKey("site");
-  const AutoEVPKey key = TestPKI::LoadKey("operator");
-  AutoX509 certificate(X509_new());
-  X509_set_version(certificate.get(), 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 71);
-  X509_set_subject_name(certificate.get(), X509_get_subject_name(subject.get()));
-  X509_set_issuer_name(certificate.get(), X509_get_subject_name(site.get()));
-  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -86400);
-  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 365 * 86400);
-  X509_set_pubkey(certificate.get(), key.get());
-  const AutoX509Extension role = MakeRoleExtension(CustomSiteOwnerRole(Text("alpha")));
-  X509_add_ext(certificate.get(), role.get(), -1);
-  X509_sign(certificate.get(), siteKey.get(), EVP_sha256());
-  return certificate;
+  return MastheadTest::IssueBySite(71, [&](X509* certificate) {
+    X509_set_subject_name(certificate, X509_get_subject_name(subject.get()));
+    const AutoX509Extension role = MakeRoleExtension(CustomSiteOwnerRole(Text("alpha")));
+    X509_add_ext(certificate, role.get(), -1);
+  });
 }
 
-class CustomSiteSignaturePolicyTest : public MastheadTest::Fixture {
+class CustomSiteSignaturePolicyTest : public MastheadTest::SiteMastheadFixture {
 protected:
-  void SetUp() override {
-    MastheadTest::Fixture::SetUp();
-    const std::string text = MastheadTest::SignBySite(
-        MastheadTest::MastheadEntity(MastheadTest::SiteHeaders, {"Content-Type: text/plain\n\nName"}));
-    Masthead::Parse(masthead_, ConstData(text), 7);
-  }
-
   // Content signed by the site key itself.
   static std::string SignedBySite() { return MastheadTest::SignBySite("Content-Type: text/plain\n\ncontent"); }
 
@@ -82,8 +63,6 @@ protected:
     }
     return false;
   }
-
-  Masthead masthead_;
 };
 
 TEST_F(CustomSiteSignaturePolicyTest, SiteKeyHoldsEveryRoleOfItsSitesInKnownModes) {

@@ -7,41 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include <string>
 
 namespace {
 
 // An administrator certificate with the operator's key, issued by the site.
 AutoX509 Administrator() {
-  const AutoX509 site = TestPKI::LoadCertificate("site");
-  const AutoEVPKey siteKey = TestPKI::LoadKey("site");
-  const AutoEVPKey key = TestPKI::LoadKey("operator");
-  AutoX509 certificate(X509_new());
-  X509_set_version(certificate.get(), 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 72);
-  X509_NAME* name = X509_get_subject_name(certificate.get());
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Admin"), -1, -1, 0);
-  X509_NAME_add_entry_by_NID(name, NID_name, MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("Type:Administrator"), -1, -1, 0);
-  X509_set_issuer_name(certificate.get(), X509_get_subject_name(site.get()));
-  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -86400);
-  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 365 * 86400);
-  X509_set_pubkey(certificate.get(), key.get());
-  X509_sign(certificate.get(), siteKey.get(), EVP_sha256());
-  return certificate;
+  return MastheadTest::IssueBySite(72, [](X509* certificate) {
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Admin"), -1, -1, 0);
+    X509_NAME_add_entry_by_NID(name, NID_name, MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Type:Administrator"), -1, -1, 0);
+  });
 }
 
-class FileListSignaturePolicyTest : public MastheadTest::Fixture {
+class FileListSignaturePolicyTest : public MastheadTest::SiteMastheadFixture {
 protected:
-  void SetUp() override {
-    MastheadTest::Fixture::SetUp();
-    const std::string text = MastheadTest::SignBySite(
-        MastheadTest::MastheadEntity(MastheadTest::SiteHeaders, {"Content-Type: text/plain\n\nName"}));
-    Masthead::Parse(masthead_, ConstData(text), 7);
-  }
-
   // Content signed with the operator's key under the given certificate.
   static std::string SignedAs(X509* certificate) {
     const AutoEVPKey key = TestPKI::LoadKey("operator");
@@ -74,8 +55,6 @@ protected:
     }
     return "other";
   }
-
-  Masthead masthead_;
 };
 
 TEST_F(FileListSignaturePolicyTest, RestrictedListsAcceptTheSiteKeyThePermittedSerialAndAdministrators) {

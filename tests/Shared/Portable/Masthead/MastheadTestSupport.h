@@ -1,8 +1,11 @@
 // Mastheads signed with the site key of the tests' own PKI (its chain: site,
-// registrar, root), and a fixture whose settings make the test root the main
-// root and the test registrar a registrar of the kind a test names.
+// registrar, root), a fixture whose settings make the test root the main root
+// and the test registrar a registrar of the kind a test names, one that also
+// parses the site's masthead, and certificates the site issues.
 #pragma once
 
+#include "Shared/Portable/Masthead/Masthead.h"
+#include "Shared/Portable/Pipeline/ConstData.h"
 #include "Shared/Portable/Settings/ConfigurationString.h"
 #include "Shared/Portable/Zendrel/OpenSSL/AutoX509Stack.h"
 #include "Shared/Portable/Zendrel/OpenSSL/HashSet.h"
@@ -12,12 +15,14 @@
 #include "tests/Shared/Portable/Zendrel/OpenSSL/TestPKIObjects.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/obj_mac.h>
 #include <openssl/x509.h>
 
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -87,5 +92,35 @@ protected:
     Set("ConsumerRegistrarName", kind == "consumer" ? "Test Registrar" : "Nobody Consumer");
   }
 };
+
+// The fixture with a masthead of the test site parsed.
+class SiteMastheadFixture : public Fixture {
+protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    const std::string text = SignBySite(MastheadEntity(SiteHeaders, {"Content-Type: text/plain\n\nName"}));
+    Masthead::Parse(masthead_, ConstData(text), 7);
+  }
+
+  Masthead masthead_;
+};
+
+// A certificate for the operator's key, issued and signed by the site, valid
+// from a day ago for a year; `describe` gives it its subject and extensions.
+inline AutoX509 IssueBySite(long serialNumber, const std::function<void(X509*)>& describe) {
+  const AutoX509 site = TestPKI::LoadCertificate("site");
+  const AutoEVPKey siteKey = TestPKI::LoadKey("site");
+  const AutoEVPKey key = TestPKI::LoadKey("operator");
+  AutoX509 certificate(X509_new());
+  X509_set_version(certificate.get(), 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), serialNumber);
+  describe(certificate.get());
+  X509_set_issuer_name(certificate.get(), X509_get_subject_name(site.get()));
+  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -86400);
+  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 365 * 86400);
+  X509_set_pubkey(certificate.get(), key.get());
+  X509_sign(certificate.get(), siteKey.get(), EVP_sha256());
+  return certificate;
+}
 
 }  // namespace MastheadTest
