@@ -8,11 +8,12 @@ std::vector<SchemaColumn> JoinColumns(std::initializer_list<std::vector<SchemaCo
   return columns;
 }
 
-std::vector<SchemaColumn> WithReplication(ManyVersionDefault manyVersionDefault, std::vector<SchemaColumn> columns) {
+std::vector<SchemaColumn> WithReplication(ManyVersionDefault manyVersionDefault, std::vector<SchemaColumn> columns,
+                                          std::uint32_t manyVersionLength) {
   return JoinColumns({std::move(columns),
                       {
                           {"Sequence", RowVersion, NotNull},
-                          {"ManyVersion", VarBinary(512), NotNull,
+                          {"ManyVersion", VarBinary(manyVersionLength), NotNull,
                            manyVersionDefault == ManyVersionDefault::Zero ? "0" : std::string_view{}},
                           {"OriginServerID", TinyInt, Null},
                           {"OriginSequence", Binary(8), Null},

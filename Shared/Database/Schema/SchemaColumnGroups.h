@@ -5,6 +5,7 @@
 
 #include "Shared/Database/Schema/SchemaTable.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -15,9 +16,10 @@ std::vector<SchemaColumn> JoinColumns(std::initializer_list<std::vector<SchemaCo
 enum class ManyVersionDefault : bool { None, Zero };
 
 // The table's own columns followed by the columns of a row that travels
-// between root servers: Sequence, ManyVersion VARBINARY(512), OriginServerID
-// and OriginSequence.
-std::vector<SchemaColumn> WithReplication(ManyVersionDefault manyVersionDefault, std::vector<SchemaColumn> columns);
+// between root servers: Sequence, ManyVersion VARBINARY(manyVersionLength),
+// OriginServerID and OriginSequence.
+std::vector<SchemaColumn> WithReplication(ManyVersionDefault manyVersionDefault, std::vector<SchemaColumn> columns,
+                                          std::uint32_t manyVersionLength = 512);
 // The table's own columns followed by Sequence, OriginServerID and
 // OriginSequence: a row that travels without a ManyVersion.
 std::vector<SchemaColumn> WithOrigin(std::vector<SchemaColumn> columns);
