@@ -1,7 +1,9 @@
-#include "Shared/Database/Queries/ActionSiteChanges.h"
 #include "Shared/Database/Interface/ActionSiteStatusLog.h"
+#include "Shared/Database/Queries/ActionSiteActions.h"
+#include "Shared/Database/Queries/ActionSiteChanges.h"
 #include "Shared/Database/Queries/LastUsedSequence.h"
 #include "tests/Shared/Database/Schema/RoutineTest.h"
+#include "tests/Support/RecordingConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -94,3 +96,26 @@ TEST_F(ActionSiteChangesTest, ObjectsActionsDeletionsAndErrorsOfOneRange) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ActionSiteChangesStatementTest, SQLServerAndReldaTexts) {
+  for (DatabaseKind kind : {DatabaseKind::SQLServer, DatabaseKind::Relda}) {
+    RecordingConnection connection(kind);
+    RecordingConnection::TakeStatements();
+    std::vector<DatabaseObject> rows;
+    VectorRowReceiver<DatabaseObject> receiver(rows);
+    ObjectRowErrors errors;
+    FetchActions(connection.Connection(), SequenceRange{5, 9}, receiver, 7, true, errors);
+    std::vector<DeletedObjectRow> deleted;
+    MakeObjectIDs ids(deleted);
+    FetchDeletedActionIDs(connection.Connection(), SequenceRange{5, 9}, ids);
+    const std::vector<std::string> statements = RecordingConnection::TakeStatements();
+    EXPECT_NE(std::find(statements.begin(), statements.end(), "{call fetch_actions( ?, ?, ?, ? )}"),
+              statements.end());
+    EXPECT_EQ(statements.back(), "SELECT ActionID from ACTION_FLAGS \n\tWHERE IsDeleted = 1 \n\tAND Sequence BETWEEN ? "
+                                 "AND ? \n");
+  }
+}
+
+}  // namespace
