@@ -1,11 +1,13 @@
 #include "Shared/Database/AdminFields.h"
 #include "Shared/Database/Queries/DeploymentOptions.h"
+#include "Shared/Portable/Files/FileLocation.h"
 #include "tests/Shared/Database/Queries/ServerDataTestContext.h"
 #include "tests/Shared/Database/Schema/RoutineTest.h"
 #include "tests/Support/RecordingConnection.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,18 @@ TEST_F(AdminFieldsTest, TypedReadsFallBackToTheDefault) {
   EXPECT_FALSE(GetQDXCharacterSet(*connection).Empty());
   SetAdminField(*connection, 9, "UTF-8");
   EXPECT_EQ(GetQDXCharacterSet(*connection).ToStdString(), "UTF-8");
+}
+
+TEST_F(AdminFieldsTest, FieldsToAndFromFiles) {
+  const std::string path = ::testing::TempDir() + "admin-field-" + DatabaseName() + ".txt";
+  const FileLocation file{UTF8Ref(path)};
+  EXPECT_THROW(WriteAdminFieldToFile(*connection, 0, file), NoSuchAdminFieldException);
+  EXPECT_FALSE(std::filesystem::exists(path)) << "a missing field must not touch the file";
+  SetAdminField(*connection, 0, "line one\nline \xc3\xa9");
+  WriteAdminFieldToFile(*connection, 0, file);
+  SetAdminFieldFromFile(*connection, 1, file);
+  EXPECT_EQ(GetAdminField(*connection, 1).ToStdString(), "line one\nline \xc3\xa9");
+  std::filesystem::remove(path);
 }
 
 TEST_F(AdminFieldsTest, TheOptionListingTakesOnlyUpperCasePrefixedNames) {
