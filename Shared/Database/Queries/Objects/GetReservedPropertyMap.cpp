@@ -1,11 +1,11 @@
 #include "Shared/Database/Queries/Objects/GetReservedPropertyMap.h"
 
 #include "Shared/Database/DatabaseConnection.h"
-#include "Shared/Database/DatabaseObject.h"
 #include "Shared/Database/ODBCColumns.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ODBCTransaction.h"
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
+#include "Shared/Store/DatabaseObject.h"
 
 #include <mutex>
 #include <optional>

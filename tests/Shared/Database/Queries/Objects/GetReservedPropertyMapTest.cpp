@@ -1,7 +1,7 @@
 #include "Shared/Database/Queries/Objects/GetReservedPropertyMap.h"
 
-#include "Shared/Database/DatabaseObject.h"
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
+#include "Shared/Store/DatabaseObject.h"
 #include "tests/Shared/Database/Schema/RoutineTest.h"
 #include "tests/Support/RecordingConnection.h"
 
