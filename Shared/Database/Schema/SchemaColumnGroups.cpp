@@ -1,5 +1,7 @@
 #include "Shared/Database/Schema/SchemaColumnGroups.h"
 
+#include <utility>
+
 using namespace SchemaTypes;
 
 std::vector<SchemaColumn> JoinColumns(std::initializer_list<std::vector<SchemaColumn>> parts) {
@@ -27,6 +29,32 @@ std::vector<SchemaColumn> WithOrigin(std::vector<SchemaColumn> columns) {
                           {"OriginServerID", TinyInt, Null},
                           {"OriginSequence", Binary(8), Null},
                       }});
+}
+
+std::vector<SchemaColumn> CommentColumns(std::vector<SchemaColumn> subjectKey) {
+  return JoinColumns({
+      WithOrigin(JoinColumns({
+          std::move(subjectKey),
+          {
+              SchemaColumn{"CommentTime", DateTime, NotNull, "GETUTCDATE()"}.ReldaNoDefault(),
+              {"UserID", Integer, Null},
+              {"Comment", NVarCharMax, NotNull},
+              {"IsDeleted", TinyInt, NotNull, "0"},
+          },
+      })),
+      {{"RowID", Integer, NotNull}},
+  });
+}
+
+std::vector<SchemaColumn> PresetColumns() {
+  return WithReplication(ManyVersionDefault::Zero, {
+      {"PresetID", Integer, NotNull},
+      {"UserID", Integer, Null},
+      {"IsPrivate", TinyInt, NotNull},
+      {"PresetName", NVarChar(512), NotNull},
+      {"PresetData", Image, NotNull},
+      {"IsDeleted", TinyInt, NotNull, "0"},
+  });
 }
 
 std::vector<SchemaColumn> DayOfWeekColumns() {

@@ -24,6 +24,13 @@ std::vector<SchemaColumn> WithReplication(ManyVersionDefault manyVersionDefault,
 // OriginSequence: a row that travels without a ManyVersion.
 std::vector<SchemaColumn> WithOrigin(std::vector<SchemaColumn> columns);
 
+// A comment table: the key columns of what is commented on, followed by the
+// comment's time, author and text, IsDeleted, the origin columns and RowID.
+std::vector<SchemaColumn> CommentColumns(std::vector<SchemaColumn> subjectKey);
+
+// A table of saved presets (the console's action and visualization presets).
+std::vector<SchemaColumn> PresetColumns();
+
 // The seven DayOfWeek... flags, Sunday first.
 std::vector<SchemaColumn> DayOfWeekColumns();
 // The settings of an action from TimeRangeStart to
