@@ -4,6 +4,7 @@
 #include "Shared/Database/ODBCColumns.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/StatementText.h"
 #include "Shared/Portable/Ascii/CaseFolding.h"
 #include "Shared/Portable/Charsets/CodePageTable.h"
 #include "Shared/Portable/Charsets/EncodingNames.h"
@@ -24,15 +25,6 @@ std::optional<AutoUString<UTF8>> FindOne(DatabaseConnection& connection, std::st
 AutoUString<UTF8> Required(std::optional<AutoUString<UTF8>> value, UTF8Ref name) {
   if (!value) throw NoSuchAdminFieldException(name);
   return std::move(*value);
-}
-
-std::string_view SetText(DatabaseKind kind) {
-  switch (kind) {
-    case DatabaseKind::SQLServer: return SetAdminFieldStatement::SQLServer;
-    case DatabaseKind::Relda: return SetAdminFieldStatement::Relda;
-    case DatabaseKind::PostgreSQL: return SetAdminFieldStatement::PostgreSQL;
-  }
-  return SetAdminFieldStatement::SQLServer;
 }
 
 }  // namespace
@@ -141,7 +133,7 @@ void SetAdminFieldByName(DatabaseConnection& connection, UTF8Ref name, UTF8Ref c
   nameParameter.Bind(statement, 1, name, false);
   WideStringParameter contentsParameter;
   contentsParameter.Bind(statement, 2, contents);
-  statement.ExecuteDirect(UTF8Ref(SetText(connection.GetDatabaseKind())));
+  statement.ExecuteDirect(UTF8Ref(StatementText<SetAdminFieldStatement>(connection.GetDatabaseKind())));
 }
 
 void SetAdminField(DatabaseConnection& connection, AdminFieldID id, UTF8Ref contents) {

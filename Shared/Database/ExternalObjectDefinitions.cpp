@@ -13,6 +13,7 @@
 #include "Shared/Database/ObjectDefinitionRow.h"
 #include "Shared/Database/RecordContentType.h"
 #include "Shared/Database/SQLTimestamp.h"
+#include "Shared/Database/StatementText.h"
 #include "Shared/Portable/Net/CGIParameterMgr.h"
 #include "Shared/Portable/Net/URLInfo.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
@@ -75,9 +76,7 @@ std::size_t NewObjectVersion(DatabaseConnection& connection, ODBCStatement& stat
       sitename.Bind(statement, 2, object.Sitename.Ref(), false);
       BindInteger(statement, 3, id);
       BindSmallInt(statement, 4, isRemedo);
-      statement.ExecuteDirect(UTF8Ref(connection.GetDatabaseKind() == DatabaseKind::Relda
-                                          ? UpdateObjectManyVersionCall::Relda
-                                          : UpdateObjectManyVersionCall::SQLServer));
+      statement.ExecuteDirect(UTF8Ref(StatementText<UpdateObjectManyVersionCall>(connection.GetDatabaseKind())));
       break;
     case DatabaseKind::PostgreSQL:
       sitename.Bind(statement, 1, object.Sitename.Ref(), false);

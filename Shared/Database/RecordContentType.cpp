@@ -2,23 +2,11 @@
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/StatementText.h"
 #include "Shared/Store/ContentType.h"
 #include "Shared/Store/DatabaseObject.h"
 
 #include <cstdint>
-
-namespace {
-
-std::string_view StatementText(DatabaseKind kind) {
-  switch (kind) {
-    case DatabaseKind::SQLServer: return RecordContentTypeStatement::SQLServer;
-    case DatabaseKind::Relda: return RecordContentTypeStatement::Relda;
-    case DatabaseKind::PostgreSQL: return RecordContentTypeStatement::PostgreSQL;
-  }
-  return RecordContentTypeStatement::SQLServer;
-}
-
-}  // namespace
 
 void RecordContentType(DatabaseConnection& connection, const DatabaseObject& object) {
   if (!object.IsRemedo) return;
@@ -36,5 +24,5 @@ void RecordContentType(DatabaseConnection& connection, const DatabaseObject& obj
       SQLBindParameter(handle, 3, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0, &type, 0, nullptr));
   statement.CheckResult(
       SQLBindParameter(handle, 4, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &oldSiteID, 0, nullptr));
-  statement.ExecuteDirect(UTF8Ref(StatementText(connection.GetDatabaseKind())));
+  statement.ExecuteDirect(UTF8Ref(StatementText<RecordContentTypeStatement>(connection.GetDatabaseKind())));
 }

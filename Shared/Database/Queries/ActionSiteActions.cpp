@@ -8,24 +8,12 @@
 #include "Shared/Database/ObjectDefinitionColumns.h"
 #include "Shared/Database/ObjectDefinitionRow.h"
 #include "Shared/Database/Queries/VisibleComputersTable.h"
+#include "Shared/Database/StatementText.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/Net/CGIParameterMgr.h"
 #include "Shared/Portable/Net/HTTPServerLogger.h"
 #include "Shared/Portable/Net/URLInfo.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
-
-namespace {
-
-std::string_view CallText(DatabaseKind kind) {
-  switch (kind) {
-    case DatabaseKind::SQLServer: return FetchActionsCall::SQLServer;
-    case DatabaseKind::Relda: return FetchActionsCall::Relda;
-    case DatabaseKind::PostgreSQL: return FetchActionsCall::PostgreSQL;
-  }
-  return FetchActionsCall::SQLServer;
-}
-
-}  // namespace
 
 void FetchActions(DatabaseConnection& connection, const SequenceRange& range, RowReceiver<DatabaseObject>& receiver,
                   std::int32_t userID, bool showOtherUsersActions, ObjectRowErrors& errors) {
@@ -45,7 +33,7 @@ void FetchActions(DatabaseConnection& connection, const SequenceRange& range, Ro
   statement.CheckResult(
       SQLBindParameter(handle, 4, SQL_PARAM_INPUT, SQL_C_STINYINT, SQL_TINYINT, 0, 0, &show, 0, nullptr));
   ObjectDefinitionColumns columns(statement, true, true);
-  statement.ExecuteDirect(UTF8Ref(CallText(connection.GetDatabaseKind())));
+  statement.ExecuteDirect(UTF8Ref(StatementText<FetchActionsCall>(connection.GetDatabaseKind())));
   receiver.BeginRows();
   while (statement.Fetch()) {
     try {

@@ -9,6 +9,7 @@
 #include "Shared/Database/ObjectDefinitionColumns.h"
 #include "Shared/Database/ObjectDefinitionRow.h"
 #include "Shared/Database/Queries/LastUsedSequence.h"
+#include "Shared/Database/StatementText.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/Net/CGIParameterMgr.h"
 #include "Shared/Portable/Net/HTTPServerLogger.h"
@@ -17,19 +18,6 @@
 
 #include <memory>
 #include <vector>
-
-namespace {
-
-std::string_view QueryText(DatabaseKind kind) {
-  switch (kind) {
-    case DatabaseKind::SQLServer: return ActionSiteObjectsQuery::SQLServer;
-    case DatabaseKind::Relda: return ActionSiteObjectsQuery::Relda;
-    case DatabaseKind::PostgreSQL: return ActionSiteObjectsQuery::PostgreSQL;
-  }
-  return ActionSiteObjectsQuery::SQLServer;
-}
-
-}  // namespace
 
 std::int32_t GetActionSiteID(DatabaseConnection& connection) {
   ODBCStatement statement(connection.GetODBCConnection());
@@ -53,7 +41,7 @@ void FetchActionSiteObjects(DatabaseConnection& connection, const SequenceRange&
                                          &lower, 0, nullptr));
   statement.CheckResult(SQLBindParameter(statement.GetHandle(), 2, SQL_PARAM_INPUT, SQL_C_UBIGINT, SQL_BIGINT, 0, 0,
                                          &upper, 0, nullptr));
-  std::string sql(QueryText(connection.GetDatabaseKind()));
+  std::string sql(StatementText<ActionSiteObjectsQuery>(connection.GetDatabaseKind()));
   std::vector<std::unique_ptr<SQLBindCharParameter<255>>> nameParameters;
   if (!names.empty() && names.size() < ActionSiteObjectsQuery::NameFilterLimit) {
     sql += " AND lower( D.Name ) IN ( ";

@@ -5,23 +5,11 @@
 #include "Shared/Database/Interface/ServerDataContext.h"
 #include "Shared/Database/Interface/ServerDataWriter.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/StatementText.h"
 #include "Shared/Portable/Net/CGIParameterMgr.h"
 #include "Shared/Portable/Net/URLInfo.h"
 
 #include <sqlext.h>
-
-namespace {
-
-std::string_view FetchDeletedObjectsText(DatabaseKind kind) {
-  switch (kind) {
-    case DatabaseKind::SQLServer: return FetchDeletedObjectsCall::SQLServer;
-    case DatabaseKind::Relda: return FetchDeletedObjectsCall::Relda;
-    case DatabaseKind::PostgreSQL: return FetchDeletedObjectsCall::PostgreSQL;
-  }
-  return FetchDeletedObjectsCall::SQLServer;
-}
-
-}  // namespace
 
 void FetchDeletedObjects(DatabaseConnection& connection, const SequenceRange& range,
                          RowReceiver<DeletedObjectRow>& receiver) {
@@ -39,7 +27,7 @@ void FetchDeletedObjects(DatabaseConnection& connection, const SequenceRange& ra
   statement.CheckResult(SQLBindCol(statement.GetHandle(), 1, SQL_C_SLONG, &id, 0, &idIndicator));
   statement.CheckResult(
       SQLBindCol(statement.GetHandle(), 2, SQL_C_SSHORT, &contentType, 0, &contentTypeIndicator));
-  statement.ExecuteDirect(UTF8Ref(FetchDeletedObjectsText(connection.GetDatabaseKind())));
+  statement.ExecuteDirect(UTF8Ref(StatementText<FetchDeletedObjectsCall>(connection.GetDatabaseKind())));
   receiver.BeginRows();
   while (statement.Fetch())
     receiver.Row(DeletedObjectRow(static_cast<std::uint32_t>(id), contentType == 0 && id != 0));

@@ -5,6 +5,7 @@
 #include "Shared/Database/Interface/ServerDataReceiver.h"
 #include "Shared/Database/ODBCException.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/StatementText.h"
 #include "Shared/Portable/Binary/BinaryValueEncoding.h"
 
 #include <sqlext.h>
@@ -15,15 +16,11 @@ std::int64_t GetLastUsedSequence(DatabaseConnection& connection) {
   SQLLEN indicator = 0;
   switch (connection.GetDatabaseKind()) {
     case DatabaseKind::SQLServer:
-    case DatabaseKind::Relda: {
-      const std::string_view text = connection.GetDatabaseKind() == DatabaseKind::Relda
-                                        ? LastUsedSequenceCall::Relda
-                                        : LastUsedSequenceCall::SQLServer;
+    case DatabaseKind::Relda:
       statement.CheckResult(SQLBindParameter(statement.GetHandle(), 1, SQL_PARAM_INPUT_OUTPUT, SQL_C_SBIGINT,
                                              SQL_BIGINT, 0, 0, &value, 0, &indicator));
-      statement.ExecuteDirect(UTF8Ref(text));
+      statement.ExecuteDirect(UTF8Ref(StatementText<LastUsedSequenceCall>(connection.GetDatabaseKind())));
       break;
-    }
     case DatabaseKind::PostgreSQL:
       statement.CheckResult(SQLBindCol(statement.GetHandle(), 1, SQL_C_SBIGINT, &value, 0, &indicator));
       statement.ExecuteDirect(UTF8Ref(LastUsedSequenceCall::PostgreSQL));
