@@ -92,14 +92,9 @@ std::vector<SchemaTable> ActionTables() {
                   .primaryKey = {"pk_action_target_static", {"ActionID", "ComputerID"}},
       },
       SchemaTable{.name = "ACTION_USER_GROUPS",
-                  .columns = {
+                  .columns = UserGroupColumns({
                       {"ActionID", Integer, NotNull},
-                      {"RowID", Integer, NotNull},
-                      {"Type", TinyInt, NotNull},
-                      {"Name", NVarChar(1024), Null},
-                      {"SID", NVarChar(1024), Null},
-                      {"Sequence", RowVersion, NotNull},
-                  },
+                  }),
                   .primaryKey = {"pk_action_target_groups", {"ActionID", "RowID"}},
       },
       SchemaTable{.name = "ACTION_FLAGS",

@@ -46,6 +46,19 @@ std::vector<SchemaColumn> CommentColumns(std::vector<SchemaColumn> subjectKey) {
   });
 }
 
+std::vector<SchemaColumn> UserGroupColumns(std::vector<SchemaColumn> ownerKey) {
+  return JoinColumns({
+      std::move(ownerKey),
+      {
+          {"RowID", Integer, NotNull},
+          {"Type", TinyInt, NotNull},
+          {"Name", NVarChar(1024), Null},
+          {"SID", NVarChar(1024), Null},
+          {"Sequence", RowVersion, NotNull},
+      },
+  });
+}
+
 std::vector<SchemaColumn> PresetColumns() {
   return WithReplication(ManyVersionDefault::Zero, {
       {"PresetID", Integer, NotNull},

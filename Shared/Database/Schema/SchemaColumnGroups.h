@@ -28,6 +28,11 @@ std::vector<SchemaColumn> WithOrigin(std::vector<SchemaColumn> columns);
 // comment's time, author and text, IsDeleted, the origin columns and RowID.
 std::vector<SchemaColumn> CommentColumns(std::vector<SchemaColumn> subjectKey);
 
+// The users and groups that an action (or an action's preset settings) runs
+// as: the key columns of what they belong to, followed by RowID, Type, Name,
+// SID and the change stamp.
+std::vector<SchemaColumn> UserGroupColumns(std::vector<SchemaColumn> ownerKey);
+
 // A table of saved presets (the console's action and visualization presets).
 std::vector<SchemaColumn> PresetColumns();
 
