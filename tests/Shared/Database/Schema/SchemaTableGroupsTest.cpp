@@ -3,21 +3,15 @@
 // the one line of every other table that departs from the rule.
 #include "Shared/Database/Schema/SchemaTableScripts.h"
 #include "Shared/Database/Schema/SchemaTables.h"
+#include "tests/Shared/Database/Schema/TableNamed.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-const SchemaTable& TableNamed(std::string_view name) {
-  for (const SchemaTable& table : SchemaTables())
-    if (table.name == name) return table;
-  throw std::runtime_error("no table " + std::string(name));
-}
 
 struct WholeScriptCase {
   const char* table;

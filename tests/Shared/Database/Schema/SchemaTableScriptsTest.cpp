@@ -1,21 +1,15 @@
 #include "Shared/Database/Schema/SchemaTableScripts.h"
 
 #include "Shared/Database/Schema/SchemaTables.h"
+#include "tests/Shared/Database/Schema/TableNamed.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 namespace {
-
-const SchemaTable& TableNamed(std::string_view name) {
-  for (const SchemaTable& table : SchemaTables())
-    if (table.name == name) return table;
-  throw std::runtime_error("no table " + std::string(name));
-}
 
 struct ScriptCase {
   const char* table;
