@@ -42,6 +42,13 @@ TEST(CustomSiteName, StoreNameEscapesAllButLettersDigitsAndUnderscore) {
   EXPECT_EQ(StoreNameOf(""), "CustomSite_");
 }
 
+TEST(CustomSiteName, CharactersOutsideTheDeploymentSetKeepNamesDistinct) {
+  // The deployment's set is US-ASCII until it is configured: a character it
+  // lacks is written as its code point, so two such names never share a store.
+  EXPECT_EQ(StoreNameOf("Caf\xc3\xa9"), "CustomSite_Caf-7bU-2b00E9-7d");
+  EXPECT_NE(StoreNameOf("Caf\xc3\xa9"), StoreNameOf("Caf\xc3\xa8"));
+}
+
 TEST(CustomSiteName, StoreNameIsCutBackToSixtyFourCharacters) {
   // Each "!" becomes three characters: 11 + 3 * 17 = 62 fits, 18 would not.
   const std::string store = StoreNameOf(std::string(32, '!'));
