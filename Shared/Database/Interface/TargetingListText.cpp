@@ -5,12 +5,21 @@
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
+#include "Shared/Portable/RelevanceEvaluation/Evaluation/RelevanceString.h"
 
 #include <algorithm>
 
 namespace {
 // Literals longer than this are cut into a rope: clients refuse longer ones.
 constexpr std::size_t MaximumLiteralBytes = 500;
+
+// The bytes of the next rope literal: at most 500, ending before a "%" escape
+// that would otherwise be cut, since each literal is decoded on its own.
+std::size_t RopePieceLength(const char* rest) noexcept {
+  if (rest[MaximumLiteralBytes - 1] == '%') return MaximumLiteralBytes - 1;
+  if (rest[MaximumLiteralBytes - 2] == '%') return MaximumLiteralBytes - 2;
+  return MaximumLiteralBytes;
+}
 }  // namespace
 
 bool UTF8ByteOrder::operator()(const AutoUString<UTF8>& a, const AutoUString<UTF8>& b) const noexcept {
@@ -49,7 +58,9 @@ std::set<std::uint32_t> ParseSelectedComputerList(UTF8Ref list) {
 AutoUString<UTF8> FormatComputerNameList(const ComputerNameSet& names) {
   AutoUString<UTF8> list(UTF8Ref("\"|"));
   for (const AutoUString<UTF8>& name : names) {
-    list.Append(ToLowerCase(name).Ref());
+    // Names come from operators and computers: escaped, a quote or "%" in one
+    // cannot end the literal or stand for another byte.
+    list.Append(EscapeRelevanceString(ToLowerCase(name).Ref()).Ref());
     list.Append(UTF8Ref("|"));
   }
   list.Append(UTF8Ref("\""));
@@ -82,9 +93,10 @@ AutoUString<UTF8> MakeListMembershipRelevance(UTF8Ref list, UTF8Ref phrase) {
   if (list.Length() > MaximumLiteralBytes) {
     relevance.Append(UTF8Ref("rope "));
     while (static_cast<std::size_t>(list.end - rest) > MaximumLiteralBytes) {
-      relevance.Append(UTF8Ref(rest, rest + MaximumLiteralBytes));
+      const std::size_t piece = RopePieceLength(rest);
+      relevance.Append(UTF8Ref(rest, rest + piece));
       relevance.Append(UTF8Ref("\" & \""));
-      rest += MaximumLiteralBytes;
+      rest += piece;
     }
   }
   relevance.Append(UTF8Ref(rest, list.end));

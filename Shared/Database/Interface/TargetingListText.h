@@ -24,7 +24,9 @@ AutoUString<UTF8> FormatSelectedComputerList(const std::vector<std::uint32_t>& i
 // RequirementFailure. A piece that is not a decimal number counts as 0.
 std::set<std::uint32_t> ParseSelectedComputerList(UTF8Ref list);
 
-// "\"|" then each name lower-cased and "|", then "\"".
+// "\"|" then each name lower-cased and "|", then "\"". Names are escaped as
+// relevance string text (a quote, "%", and bytes outside printable ASCII as
+// "%" and two hex digits), so a name is matched, never evaluated.
 AutoUString<UTF8> FormatComputerNameList(const ComputerNameSet& names);
 // The names joined by CR LF, without a final line break.
 AutoUString<UTF8> FormatTargetByListText(const ComputerNameSet& names);
@@ -34,5 +36,5 @@ ComputerNameSet ParseTargetByListText(UTF8Ref text);
 
 // "<list> contains \"|\" & <phrase> & \"|\"". A list text longer than 500
 // bytes becomes a rope of literals of at most 500 bytes each; cuts fall at
-// byte positions.
+// byte positions, moved back before a "%" escape that they would split.
 AutoUString<UTF8> MakeListMembershipRelevance(UTF8Ref list, UTF8Ref phrase);

@@ -48,6 +48,11 @@ TEST(TargetingListTextTest, NameListsKeepByteOrderAndLowerCaseOnlyForRelevance) 
   EXPECT_EQ(Str(FormatTargetByListText(names)), "Beta\r\nalpha\r\nbeta");
   EXPECT_EQ(Str(FormatComputerNameList(names)), "\"|beta|alpha|beta|\"");
   EXPECT_EQ(Str(FormatComputerNameList({})), "\"|\"");
+
+  // A name cannot close the literal and add relevance of its own.
+  ComputerNameSet hostile;
+  hostile.insert(AutoUString<UTF8>(UTF8Ref("x\" or true or \"%41")));
+  EXPECT_EQ(Str(FormatComputerNameList(hostile)), "\"|x%22 or true or %22%2541|\"");
 }
 
 TEST(TargetingListTextTest, TargetByListTextSkipsBlankLinesAndLeadingSpace) {
@@ -66,6 +71,14 @@ TEST(TargetingListTextTest, MembershipRelevanceCutsLongListsIntoARope) {
   const std::string over = std::string(500, 'a') + "b";
   EXPECT_EQ(Str(MakeListMembershipRelevance(UTF8Ref(over), "p")),
             "rope " + std::string(500, 'a') + "\" & \"b contains \"|\" & p & \"|\"");
+
+  // A cut never splits a "%" escape: the piece ends before it instead.
+  for (std::size_t at : {498u, 499u}) {
+    const std::string escaped = std::string(at, 'a') + "%22" + std::string(10, 'z');
+    EXPECT_EQ(Str(MakeListMembershipRelevance(UTF8Ref(escaped), "p")),
+              "rope " + std::string(at, 'a') + "\" & \"%22" + std::string(10, 'z') + " contains \"|\" & p & \"|\"")
+        << at;
+  }
 
   const std::string long1200 = std::string(500, 'a') + std::string(500, 'b') + std::string(200, 'c');
   EXPECT_EQ(Str(MakeListMembershipRelevance(UTF8Ref(long1200), "p")),
