@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Shared/Database/Interface/TargetingData.h"
+#include "Shared/Portable/Exceptions/DebuggableException.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,14 @@
 
 class DatabaseObject;
 class TargetingFields;
+class XMLElement;
+class XMLWriter;
+
+// A stored object none of whose fields says what it targets.
+class MissingTargetingInformation : public ExceptionPL {
+public:
+  MissingTargetingInformation();
+};
 
 enum TargetingMethod : std::uint32_t {
   Untargeted = 0,
@@ -45,6 +54,10 @@ private:
 class TargetingFields {
 public:
   TargetingFields() = default;
+  // The targeting stored in an object's fields; a later targeting field
+  // replaces an earlier one, and relevance fields count only when no other
+  // field targets. MissingTargetingInformation when nothing targets.
+  explicit TargetingFields(const DatabaseObject& object);
 
   void SetTargetIDs(const std::set<std::uint32_t>& ids);
   // The paths "Custom VAZAVO relevance\n\n" make it a custom relevance target.
@@ -75,6 +88,13 @@ public:
   void ReleaseText(AutoUString<UTF8>& text) const noexcept;
   // Writes nothing when Untargeted.
   void WriteFields(DatabaseObject& object) const;
+
+  // The "GroupRelevance" (automatic group) or else "Relevance" children of a
+  // content element; without either the target is an empty relevance list.
+  void ReadRelevanceElements(const XMLElement& element);
+  // Only for automatic group, property and relevance targets
+  // (RequirementFailure otherwise).
+  void WriteRelevanceElements(XMLWriter& writer) const;
 
 private:
   template <class Data>
