@@ -8,6 +8,9 @@
 #include <cstdint>
 
 HTTPResponse MakeJSONErrorResponse(std::int32_t status, UTF8Ref format);
+// The same with one argument for the format's placeholder, which stays
+// unfilled in the format text.
+HTTPResponse MakeJSONErrorResponse(std::int32_t status, UTF8Ref format, UTF8Ref argument);
 // MakeJSONErrorResponse with status 403.
 HTTPResponse MakeForbiddenJSONResponse(UTF8Ref format);
 // 403 "Access is denied": the caller may not see what it asked for.

@@ -26,4 +26,7 @@ public:
   // The caller may read every computer's property results, whoever may see
   // the computers; the property-result queries then run as user ID 0.
   virtual bool CanReadAllComputerResults() const { return false; }
+  // The caller is a master operator, who may change the server's site
+  // subscriptions.
+  virtual bool IsMaster() const { return false; }
 };
