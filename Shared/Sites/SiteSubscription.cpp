@@ -12,6 +12,7 @@
 #include "Shared/Portable/Dates/DateTime.h"
 #include "Shared/Portable/Dates/TimeZone.h"
 #include "Shared/Portable/Masthead/Masthead.h"
+#include "Shared/Sites/SiteIdentity.h"
 
 namespace {
 
@@ -125,7 +126,31 @@ void WriteSitesRow(DatabaseConnection& connection, std::int32_t siteID, UTF8Ref 
   statement.ExecuteDirect(UTF8Ref(StatementText<SubscribedSiteRowStatement>(connection.GetDatabaseKind())));
 }
 
+void SetSiteMessage(DatabaseConnection& connection, const SiteIdentity& site, UTF8Ref message, const char* customSQL,
+                    const char* siteNameMapSQL) {
+  ODBCStatement statement(connection.GetODBCConnection());
+  WideStringParameter text;
+  text.Bind(statement, 1, message);
+  if (site.IsCustomSite()) {
+    SQLBindCharParameter<128> name;
+    name.Bind(statement, 2, site.GetCustomSiteName().Name(), false);
+    statement.ExecuteDirect(UTF8Ref(std::string_view(customSQL)));
+    return;
+  }
+  SQLINTEGER id = static_cast<SQLINTEGER>(site.GetDatabaseSiteID());
+  BindInteger(statement, 2, SQL_C_SLONG, SQL_INTEGER, id);
+  statement.ExecuteDirect(UTF8Ref(std::string_view(siteNameMapSQL)));
+}
+
 }  // namespace
+
+void SetSiteSubscribeMessage(DatabaseConnection& connection, const SiteIdentity& site, UTF8Ref message) {
+  SetSiteMessage(connection, site, message, CustomSiteSubscribeMessageUpdate, SiteNameMapSubscribeMessageUpdate);
+}
+
+void SetSiteUnsubscribeMessage(DatabaseConnection& connection, const SiteIdentity& site, UTF8Ref message) {
+  SetSiteMessage(connection, site, message, CustomSiteUnsubscribeMessageUpdate, SiteNameMapUnsubscribeMessageUpdate);
+}
 
 void VerifyMastheadSignature(UTF8Ref masthead) {
   Masthead record;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class DatabaseConnection;
+class SiteIdentity;
 
 struct SiteSubscribeStatement {
   static constexpr std::string_view SQLServer = "{? = call site_subscribe( ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )}";
@@ -79,6 +80,26 @@ inline constexpr char PostgreSQLUnsubscribedRowSelect[] =
     "select count(*) from SITENAMEMAP where SiteURL = ? and IsDeleted = 1 and ModificationTime = "
     "timezone('UTC', now())";
 inline constexpr char UnsubscribedSiteRowUpdate[] = "update SITES set IsDeleted = 1 where URL = ?";
+
+// The signed actions of a site, set outside any transaction of their own; a
+// site without a row changes nothing. The same on every kind.
+inline constexpr char CustomSiteSubscribeMessageUpdate[] =
+    "update CUSTOM_SITES set SubscribeSMIME = ?,     ManyVersion      = dbo.fn_IncrementManyVersion( ManyVersion ),    "
+    "OriginServerID   = null,    OriginSequence   = null where Sitename = ?";
+inline constexpr char CustomSiteUnsubscribeMessageUpdate[] =
+    "update CUSTOM_SITES set UnsubscribeSMIME = ?,     ManyVersion      = dbo.fn_IncrementManyVersion( ManyVersion ),  "
+    "  OriginServerID   = null,    OriginSequence   = null where Sitename = ?";
+inline constexpr char SiteNameMapSubscribeMessageUpdate[] =
+    "update SITENAMEMAP set SubscribeSMIME = ?,     ManyVersion      = dbo.fn_IncrementManyVersion( ManyVersion ),    "
+    "OriginServerID   = null,    OriginSequence   = null where SiteID = ?";
+inline constexpr char SiteNameMapUnsubscribeMessageUpdate[] =
+    "update SITENAMEMAP set UnsubscribeSMIME = ?,     ManyVersion      = dbo.fn_IncrementManyVersion( ManyVersion ),  "
+    "  OriginServerID   = null,    OriginSequence   = null where SiteID = ?";
+
+// For a custom site or a gathered site; any other site raises
+// boost::bad_get before any statement runs.
+void SetSiteSubscribeMessage(DatabaseConnection& connection, const SiteIdentity& site, UTF8Ref message);
+void SetSiteUnsubscribeMessage(DatabaseConnection& connection, const SiteIdentity& site, UTF8Ref message);
 
 // Raises the masthead parser's exception when the signature cannot be
 // verified under the masthead policy; the parsed record is discarded.

@@ -3,6 +3,9 @@
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCException.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Sites/SiteIdentity.h"
+
+#include <boost/variant/get.hpp>
 #include "tests/Shared/Portable/Masthead/MastheadTestSupport.h"
 #include "tests/Support/RecordingConnection.h"
 #include "tests/Support/SchemaTestDatabase.h"
@@ -118,6 +121,24 @@ TEST_F(SiteSubscriptionTest, AnUnverifiedMastheadWritesNothing) {
   EXPECT_ANY_THROW(SubscribeSite(*connection_, 12, UTF8Ref("Patches"), UTF8Ref(PatchesURL), UTF8Ref(unsigned_), 0,
                                  UTF8Ref(""), UTF8Ref(""), ConstData(), 0));
   EXPECT_EQ(Query("select count(*) from SITENAMEMAP"), "0;");
+}
+
+TEST_F(SiteSubscriptionTest, SignedActionsOfGatheredAndCustomSites) {
+  Subscribe(12, "Patches", PatchesURL);
+  Query("INSERT INTO CUSTOM_SITES (SiteID, Sitename, CreatorUserID, CreationDate, ModificationTime, "
+        "IsGloballyReadable, SiteDescription, SubscriptionMode, ManyVersion) VALUES (1, 'Test Site', 1, now(), now(), "
+        "0, '', 0, decode('00000000', 'hex'))");
+  SetSiteSubscribeMessage(*connection_, SiteIdentity(DatabaseSiteID{12}), UTF8Ref("signed-in"));
+  SetSiteUnsubscribeMessage(*connection_, SiteIdentity(DatabaseSiteID{12}), UTF8Ref("signed-out"));
+  const SiteIdentity custom{CustomSiteName(UTF8Ref("Test Site"))};
+  SetSiteSubscribeMessage(*connection_, custom, UTF8Ref("custom-in"));
+  SetSiteUnsubscribeMessage(*connection_, custom, UTF8Ref("custom-out"));
+  SetSiteSubscribeMessage(*connection_, SiteIdentity(DatabaseSiteID{99}), UTF8Ref("nobody"));
+  EXPECT_EQ(Query("select SubscribeSMIME, UnsubscribeSMIME from SITENAMEMAP"), "signed-in,signed-out;");
+  EXPECT_EQ(Query("select SubscribeSMIME, UnsubscribeSMIME from CUSTOM_SITES"), "custom-in,custom-out;");
+  EXPECT_THROW(SetSiteSubscribeMessage(*connection_, SiteIdentity(UserID{AutoUString<UTF8>(UTF8Ref("alice"))}),
+                                       UTF8Ref("x")),
+               boost::bad_get);
 }
 
 TEST_F(SiteSubscriptionTest, SQLServerAndReldaTextsAreTheirOwn) {
