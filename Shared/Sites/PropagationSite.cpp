@@ -1,5 +1,6 @@
 #include "Shared/Sites/PropagationSite.h"
 
+#include "Shared/CustomSites/BaseURL.h"
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
@@ -7,6 +8,7 @@
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Portable/Masthead/Masthead.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
+#include "Shared/Sites/SiteNameMap.h"
 #include "Shared/Store/SiteStoreNames.h"
 
 #include <sql.h>
@@ -63,6 +65,10 @@ AutoUString<UTF8> PropagationSite::StoreName(const PropagationSite& site, const 
   }
   ORV_REQUIRE(site.IsMasterActionSite());
   return AutoUString<UTF8>(ActionSiteStoreName());
+}
+
+AutoUString<UTF8> PropagationSite::SiteURL(const PropagationSite& site, const Masthead& masthead) {
+  return BaseURL::MakeURL(BaseURL(GetSiteGatherURL(masthead).Text()), StoreName(site, masthead).Ref());
 }
 
 bool operator<(const PropagationSite& a, const PropagationSite& b) {

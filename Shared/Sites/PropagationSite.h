@@ -42,6 +42,9 @@ public:
   // operator list (BadOperatorIndex for an operator the masthead does not
   // list), the custom site's store name, or "mailboxsite" and the computer ID.
   static AutoUString<UTF8> StoreName(const PropagationSite& site, const Masthead& masthead);
+  // The masthead's gather URL with the site's store name as its last path
+  // component.
+  static AutoUString<UTF8> SiteURL(const PropagationSite& site, const Masthead& masthead);
 
   // By type first; operator and custom site names without ASCII case, the
   // store names taking no part; mailbox sites by computer ID.

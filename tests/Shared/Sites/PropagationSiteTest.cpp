@@ -70,7 +70,7 @@ TEST_F(PropagationSiteTest, ACustomSiteAddedAgainKeepsTheSecondStack) {
   EXPECT_EQ(sites.CustomSiteCertificates().begin()->second->Count(), 0);
 }
 
-TEST_F(PropagationSiteTest, StoreNames) {
+TEST_F(PropagationSiteTest, StoreNamesAndURLs) {
   Masthead masthead;
   MastheadOperator op;
   op.sequence = 4;
@@ -82,6 +82,10 @@ TEST_F(PropagationSiteTest, StoreNames) {
   EXPECT_EQ(PropagationSite::StoreName(PropagationSite::CustomSite(CustomSiteName(U("Lab"))), masthead).Ref().View(),
             "CustomSite_Lab");
   EXPECT_THROW(PropagationSite::StoreName(PropagationSite::OperatorSite(U("bob")), masthead), BadOperatorIndex);
+
+  masthead.Headers().gatherURL.Assign(ConstData(std::string_view("http://root.test:52311/cgi-bin/gather.exe/actionsite")));
+  EXPECT_EQ(PropagationSite::SiteURL(PropagationSite::OperatorSite(U("alice")), masthead).Ref().View(),
+            "http://root.test:52311/cgi-bin/gather.exe/opsite4");
 }
 
 class PendingPropagationsTest : public SchemaDatabaseTest {
