@@ -6,6 +6,7 @@
 #include "Shared/Portable/Masthead/Masthead.h"
 #include "Shared/Store/DatabaseObject.h"
 #include "tests/Shared/Database/Schema/RoutineTest.h"
+#include "tests/Support/RecordingConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,38 @@ std::string Literal(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
   return out + "'";
+}
+
+ComputerGroupMap Groups(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+  ComputerGroupMap groups;
+  for (const auto& [name, site] : pairs)
+    groups.emplace(AutoUString<UTF8>(UTF8Ref(std::string_view(name))), AutoUString<UTF8>(UTF8Ref(std::string_view(site))));
+  return groups;
+}
+
+TEST(QueryTargetsStatementTest, SQLServerAndReldaTexts) {
+  const std::string names = "LOWER(LTRIM(RTRIM(REPLACE(REPLACE(REPLACE(ResultsText,";
+  const std::string groups =
+      "select D.ID, D.Name, D.Sitename, D.Fields from LOCAL_OBJECT_DEFS D inner join VERSIONS V on D.ID = V.ID and "
+      "D.IsRemedo = V.IsRemedo and D.Version = V.LatestVersion where D.ParentID != 1 and D.ContentType = 0 and "
+      "D.IsRemedo = 1 and ( ( D.Name = ? ) or ( D.Name = ? ) )";
+  for (const auto& [kind, chr] : {std::pair{DatabaseKind::SQLServer, std::string("CHAR")},
+                                  std::pair{DatabaseKind::Relda, std::string("SYSFUN.CHR")}}) {
+    RecordingConnection connection(kind);
+    RecordingConnection::TakeStatements();
+    std::vector<std::uint32_t> ids;
+    AutoUString<UTF8> relevance;
+    GetComputersByName(connection.Connection(), ReservedPropertyEntry{1, 2, 1},
+                       {AutoUString<UTF8>(UTF8Ref("a")), AutoUString<UTF8>(UTF8Ref("b"))}, ids);
+    EXPECT_THROW(GetQueryTargetsForGroups(connection.Connection(), Masthead(), Groups({{"A", "s"}, {"B", "t"}}), ids,
+                                          relevance),
+                 QueryGroupsEmpty);
+    EXPECT_EQ(RecordingConnection::TakeStatements(),
+              (std::vector<std::string>{
+                  "SELECT ComputerID from QUESTIONRESULTS WHERE SiteID = ? AND AnalysisID = ? AND PropertyID = ? AND " +
+                      names + chr + "(10),'')," + chr + "(13),'')," + chr + "(9),'')))) IN (?,?)",
+                  groups}));
+  }
 }
 
 class QueryTargetsTest : public RoutineTest {
@@ -57,13 +90,6 @@ protected:
 
   Masthead masthead_;
 };
-
-ComputerGroupMap Groups(std::initializer_list<std::pair<const char*, const char*>> pairs) {
-  ComputerGroupMap groups;
-  for (const auto& [name, site] : pairs)
-    groups.emplace(AutoUString<UTF8>(UTF8Ref(std::string_view(name))), AutoUString<UTF8>(UTF8Ref(std::string_view(site))));
-  return groups;
-}
 
 TEST_F(QueryTargetsTest, ComputersByNameIgnoreCaseLineBreaksAndTabs) {
   Run("INSERT INTO QUESTIONRESULTS (SiteID, AnalysisID, PropertyID, ComputerID, IsFailure, IsPlural, ResultsCount, "
