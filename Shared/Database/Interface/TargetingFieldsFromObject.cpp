@@ -9,7 +9,9 @@
 
 namespace {
 
-bool NameIs(const ContentField& field, const char* name) { return field.Name.Ref() == UTF8Ref(std::string_view(name)); }
+bool NameIs(const ContentField& field, const char* name) {
+  return field.Name.Ref() == UTF8Ref(std::string_view(name));
+}
 
 // The definition of an automatic group with the join flag and the group
 // relevance that the object's other fields give it.

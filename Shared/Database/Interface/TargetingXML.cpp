@@ -14,7 +14,9 @@
 
 namespace {
 
-bool NameIs(const XMLElement& element, const char* name) { return element.GetName().Ref() == UTF8Ref(std::string_view(name)); }
+bool NameIs(const XMLElement& element, const char* name) {
+  return element.GetName().Ref() == UTF8Ref(std::string_view(name));
+}
 
 AutoUString<UTF8> FirstChildText(const XMLElement& element, const char* name) {
   for (const XMLElement& child : element.GetChildren())

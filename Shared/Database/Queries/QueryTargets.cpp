@@ -51,7 +51,8 @@ bool AddGroupRows(UTF8Ref name, std::uint32_t id, UTF8Ref site, UTF8Ref document
   for (const ContentField& field : fields) {
     const UTF8Ref fieldName = field.Name.Ref();
     if (fieldName == UTF8Ref("SelectedComputerList")) {
-      rows.push_back(std::make_unique<ComputerGroupWithAssignments>(name, id, site, ParseComputerIDs(field.Contents.Ref())));
+      rows.push_back(
+          std::make_unique<ComputerGroupWithAssignments>(name, id, site, ParseComputerIDs(field.Contents.Ref())));
       listOrGroup = true;
     } else if (fieldName == UTF8Ref("GroupRelevance")) {
       rows.push_back(std::make_unique<ComputerGroupWithRelevance>(name, id, site, false, UTF8Ref()));
