@@ -14,19 +14,6 @@
 
 namespace {
 
-// Four characters below 128, the first in the high byte; anything else is 0,
-// as in a search definition's DomainID attribute.
-std::uint32_t DomainIDFromText(UTF8Ref text) noexcept {
-  if (text.Length() != 4) return 0;
-  std::uint32_t value = 0;
-  for (const char* p = text.begin; p != text.end; ++p) {
-    const auto byte = static_cast<unsigned char>(*p);
-    if (byte >= 128) return 0;
-    value = (value << 8) | byte;
-  }
-  return value;
-}
-
 class SiteColumns {
 public:
   explicit SiteColumns(ODBCStatement& statement) {
@@ -73,7 +60,7 @@ public:
     site.creator = creator_.GetText();
     site.created = DateTimeFromSQLTimestamp(created_);
     site.modified = DateTimeFromSQLTimestamp(modified_);
-    site.domainID = DomainIDFromText(domainID_.GetText().Ref());
+    site.domainID = ParseDomainID(domainID_.GetText().Ref());
     site.description = statement.GetStringColumn(17);
     site.masthead = statement.GetStringColumn(18);
     site.subscribeSMIME = ConvertUTF8ToLocal8Bit(statement.GetStringColumn(19).Ref());

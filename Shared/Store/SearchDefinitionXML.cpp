@@ -29,18 +29,6 @@ UTF8Ref NameRef(const char* name) noexcept { return UTF8Ref(name, name + std::ch
 // Kinds from this unsigned value up are the negative kinds -12 to -1.
 constexpr std::uint32_t FirstNegativeKind = 4294967284u;
 
-// Four bytes below 128, first character in the high byte; anything else is 0.
-std::uint32_t ParseDomainID(UTF8Ref text) noexcept {
-  if (text.Length() != 4) return 0;
-  std::uint32_t value = 0;
-  for (const char* p = text.begin; p != text.end; ++p) {
-    const auto byte = static_cast<unsigned char>(*p);
-    if (byte >= 128) return 0;
-    value = (value << 8) | byte;
-  }
-  return value;
-}
-
 // The four characters, or the empty text for 0 or a byte of 128 or more.
 AutoUString<UTF8> FourCharCodeToText(std::uint32_t code) {
   AutoUString<UTF8> text;
@@ -164,6 +152,17 @@ void WriteComponent(XMLWriter& writer, const SearchComponent& c) {
 }
 
 }  // namespace
+
+std::uint32_t ParseDomainID(UTF8Ref text) noexcept {
+  if (text.Length() != 4) return 0;
+  std::uint32_t value = 0;
+  for (const char* p = text.begin; p != text.end; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 128) return 0;
+    value = (value << 8) | byte;
+  }
+  return value;
+}
 
 SearchFilterType SearchFilterTypeFromName(UTF8Ref name) {
   for (SearchFilterType type = 0; type < FilterTypeNames.size(); ++type) {

@@ -8,6 +8,7 @@
 #include "Shared/Portable/Text/AutoUString.h"
 #include "Shared/Store/SearchDefinition.h"
 
+#include <cstdint>
 #include <vector>
 
 class XMLElement;
@@ -21,6 +22,10 @@ class InvalidSearchFilterType : public DebuggableException {};
 // Exact, case-sensitive. "Site" (10) is read but has no name on writing.
 SearchFilterType SearchFilterTypeFromName(UTF8Ref name);
 UTF8Ref SearchFilterTypeName(SearchFilterType type);
+
+// A domain identifier's text: four bytes below 128, the first in the high
+// byte; anything else is 0.
+std::uint32_t ParseDomainID(UTF8Ref text) noexcept;
 
 SearchDefinition ParseSearchDefinitionXML(UTF8Ref text);
 AutoUString<UTF8> SearchDefinitionToXML(const SearchDefinition& definition);
