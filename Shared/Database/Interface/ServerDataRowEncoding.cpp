@@ -8,3 +8,9 @@ void WriteServerDataRow(DataWriter& writer, const DeletedObjectRow& row) {
   WriteUint32(writer, row.first);
   WriteBool(writer, row.second);
 }
+
+void WriteServerDataRow(DataWriter& writer, const ComputerRow& row) {
+  WriteUint32(writer, static_cast<std::uint32_t>(row.computerID));
+  WriteBool(writer, row.deleted);
+  WriteDateTime(writer, row.lastReportTime);
+}

@@ -67,6 +67,28 @@ TEST(ServerDataWriterTest, RowsAreMarkedAndEncodedLittleEndian) {
                                         13));
 }
 
+TEST(ServerDataWriterTest, ComputerRowsCarryTheirIDFlagAndLastReportTime) {
+  HTTPResponse response;
+  HTTPResponseMaker maker(response);
+  const HTTPHeaderMap headers;
+  ServerDataWriter<ComputerRow> writer(maker, headers);
+  writer.BeginRows();
+  // 1970-01-01 00:00:01 UTC, then one hour east of it.
+  writer.Row({static_cast<ComputerID>(0x01020304), false, DateTime(1'000'000, TimeZone())});
+  ComputerRow deleted{static_cast<ComputerID>(-1), true, DateTime(0, TimeZone())};
+  deleted.lastReportTime.SetZone(TimeZone(3600));
+  writer.Row(deleted);
+  writer.EndRows();
+  EXPECT_EQ(Body(response), std::string("\x01\x04\x03\x02\x01\x00"
+                                        "\x40\x42\x0f\x00\x00\x00\x00\x00"
+                                        "\x00\x00\x00\x00"
+                                        "\x01\xff\xff\xff\xff\x01"
+                                        "\x00\x00\x00\x00\x00\x00\x00\x00"
+                                        "\x10\x0e\x00\x00"
+                                        "\x00",
+                                        37));
+}
+
 // Counts the body bytes that reach the client without keeping them.
 class CountingResponse : public HTTPResponseReceiver {
 public:
