@@ -15,8 +15,8 @@ bool NameIs(const ContentField& field, const char* name) {
 
 // The definition of an automatic group with the join flag and the group
 // relevance that the object's other fields give it.
-void SetAutoGroupFromFields(TargetingFields& targeting, const DatabaseObject& object, UTF8Ref specification) {
-  SearchDefinition definition = ParseSearchDefinitionXML(specification);
+void SetAutoGroupFromFields(TargetingFields& targeting, const DatabaseObject& object, UTF8Ref groupXML) {
+  SearchDefinition definition = ParseSearchDefinitionXML(groupXML);
   if (definition.components.empty()) return;
   AutoUString<UTF8> relevance;
   for (const ContentField& field : object.Fields) {
