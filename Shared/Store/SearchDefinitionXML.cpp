@@ -29,18 +29,6 @@ UTF8Ref NameRef(const char* name) noexcept { return UTF8Ref(name, name + std::ch
 // Kinds from this unsigned value up are the negative kinds -12 to -1.
 constexpr std::uint32_t FirstNegativeKind = 4294967284u;
 
-// The four characters, or the empty text for 0 or a byte of 128 or more.
-AutoUString<UTF8> FourCharCodeToText(std::uint32_t code) {
-  AutoUString<UTF8> text;
-  if (code == 0) return text;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const auto byte = static_cast<unsigned char>(code >> shift);
-    if (byte >= 128) return AutoUString<UTF8>();
-    text.Append(static_cast<char>(byte));
-  }
-  return text;
-}
-
 // The comparison named among the values first..last, else 0.
 std::uint32_t ComparisonFromName(UTF8Ref name, std::uint32_t first, std::uint32_t last) noexcept {
   for (std::uint32_t c = first; c <= last; ++c)
@@ -152,6 +140,17 @@ void WriteComponent(XMLWriter& writer, const SearchComponent& c) {
 }
 
 }  // namespace
+
+AutoUString<UTF8> FourCharCodeToText(std::uint32_t code) {
+  AutoUString<UTF8> text;
+  if (code == 0) return text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const auto byte = static_cast<unsigned char>(code >> shift);
+    if (byte >= 128) return AutoUString<UTF8>();
+    text.Append(static_cast<char>(byte));
+  }
+  return text;
+}
 
 std::uint32_t ParseDomainID(UTF8Ref text) noexcept {
   if (text.Length() != 4) return 0;

@@ -26,6 +26,9 @@ UTF8Ref SearchFilterTypeName(SearchFilterType type);
 // A domain identifier's text: four bytes below 128, the first in the high
 // byte; anything else is 0.
 std::uint32_t ParseDomainID(UTF8Ref text) noexcept;
+// The reverse: the four bytes, first the high one; the empty text for 0 or
+// when a byte is 128 or more.
+AutoUString<UTF8> FourCharCodeToText(std::uint32_t code);
 
 SearchDefinition ParseSearchDefinitionXML(UTF8Ref text);
 AutoUString<UTF8> SearchDefinitionToXML(const SearchDefinition& definition);
