@@ -16,11 +16,18 @@ namespace ORVRetrievedProperties {
 const std::map<std::uint32_t, ReservedProperty>& ReservedMap() {
   static const std::map<std::uint32_t, ReservedProperty> reserved = {
       {0, {"Computer Name", "computer name"}},
+      {SubscribedSitesNumber, {"Subscribed Sites", "urls of sites whose (name of it does not start with \"opsite\")"}},
   };
   return reserved;
 }
 
 }  // namespace ORVRetrievedProperties
+
+std::uint32_t LookupReservedPropertyID(std::string_view name) {
+  for (const auto& [number, property] : ORVRetrievedProperties::ReservedMap())
+    if (property.name == name) return number;
+  return 0;
+}
 
 namespace {
 

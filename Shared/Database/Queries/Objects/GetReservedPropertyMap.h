@@ -32,7 +32,14 @@ struct ReservedProperty {
 // The reserved numbers this system knows; 0 is "Computer Name".
 const std::map<std::uint32_t, ReservedProperty>& ReservedMap();
 
+// Number 17: the sites a client is subscribed to.
+inline constexpr std::uint32_t SubscribedSitesNumber = 17;
+
 }  // namespace ORVRetrievedProperties
+
+// The number of the first reserved property, in number order, whose name
+// equals the text byte for byte; 0 when none does ("Computer Name" is 0 too).
+std::uint32_t LookupReservedPropertyID(std::string_view name);
 
 // The database holds no property for a reserved number.
 class NoSuchReservedPropertyID : public std::exception {};
