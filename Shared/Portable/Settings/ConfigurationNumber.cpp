@@ -1,20 +1,19 @@
 #include "Shared/Portable/Settings/ConfigurationNumber.h"
 
-#include "Shared/Portable/Numbers/IntegerParsing.h"
+#include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Registry/RegistryValues.h"
 
-ConfigurationNumber::ConfigurationNumber(ConfigurationScope scope, UTF8Ref section, UTF8Ref subsection,
-                                         UTF8Ref valueName, std::uint32_t defaultValue)
-    : location_(LocateConfigurationValue(scope, section, subsection, valueName)), value_(defaultValue) {
-  switch (scope) {
-    case ConfigurationScope::CompanyKey:
-      ReadRegistryDword(HKEY_LOCAL_MACHINE, location_.keyPath, location_.valueName, value_);
-      return;
-    case ConfigurationScope::ClientSetting: {
-      AutoUString<UTF8> text;
-      if (ReadRegistryString(HKEY_LOCAL_MACHINE, location_.keyPath, location_.valueName, text))
-        TryParseUnsigned32(text, value_);
-      return;
-    }
-  }
+ConfigurationNumber::ConfigurationNumber(ConfigurationScope scope, UTF8Ref app, UTF8Ref mod, UTF8Ref var,
+                                         std::uint32_t defaultValue)
+    : located_(MakeSettingLocation(scope, app, mod, var, location_)), value_(defaultValue) {
+  if (located_) ReadSettingNumber(location_, value_);
+}
+
+void ConfigurationNumber::Write(std::uint32_t number) {
+  if (!located_ || location_.scope == ConfigurationScope::HiddenClientSetting) throw ConfigurationNumberWriteError();
+  const bool written = location_.HoldsText()
+                           ? WriteSettingText(location_, FormatUnsignedDecimalText(number))
+                           : WriteRegistryDword(location_.hive, location_.keyPath, location_.valueName, number);
+  if (!written) throw ConfigurationNumberWriteError();
+  value_ = number;
 }

@@ -1,15 +1,17 @@
 #include "Shared/Portable/Settings/ConfigurationNumber.h"
 
-#include "tests/Shared/Portable/Settings/TemporaryHive.h"
+#include "tests/Shared/Portable/Settings/UserAndMachineHives.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-using ConfigurationNumberTest = TemporaryHive;
+using ConfigurationNumberTest = UserAndMachineHives;
 
 constexpr std::uint32_t Default = 12345;
 
@@ -67,6 +69,78 @@ TEST_F(ConfigurationNumberTest, ClientSettingsAreDecimalTexts) {
                                       "BufferDirectoryMaxSize", Default);
     EXPECT_EQ(setting.Value(), c.expected) << c.bytes;
   }
+  // The same 32 bits read as a signed number.
+  StoreValue(key, "value", REG_SZ, TextBytes("4294967295"));
+  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::ClientSetting, "ORVRelay", "UploadManager", "BufferDirectoryMaxSize",
+                                Default)
+                .SignedValue(),
+            -1);
+  StoreValue(key, "value", REG_SZ, TextBytes("2147483648"));
+  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::ClientSetting, "ORVRelay", "UploadManager", "BufferDirectoryMaxSize",
+                                Default)
+                .SignedValue(),
+            -2147483647 - 1);
+}
+
+// Scope 0 reads the current user's hive; scope 3 the client setting key whose
+// name starts with two underscores. Neither reads the other scopes' places.
+TEST_F(ConfigurationNumberTest, UserAndHiddenClientSettingScopes) {
+  StoreUserValue("Software\\Orvane\\Hestral Console\\Login", "Attempts", REG_DWORD, DwordBytes(4));
+  StoreValue("Software\\Orvane\\Hestral Console\\Login", "Attempts", REG_DWORD, DwordBytes(5));
+  StoreValue(std::string(ClientSettingsKeyPath) + "\\__Relay_Control_Server1", "value", REG_SZ, TextBytes("6"));
+  StoreValue(std::string(ClientSettingsKeyPath) + "\\_Relay_Control_Server1", "value", REG_SZ, TextBytes("7"));
+  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::UserCompanyKey, "Hestral Console", "Login", "Attempts", 0).Value(),
+            4u);
+  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::CompanyKey, "Hestral Console", "Login", "Attempts", 0).Value(), 5u);
+  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::HiddenClientSetting, "Relay", "Control", "Server1", 0).Value(), 6u);
+  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::ClientSetting, "Relay", "Control", "Server1", 0).Value(), 7u);
+
+  // A scope 3 number is decimal text like scope 2's.
+  StoreValue(std::string(ClientSettingsKeyPath) + "\\__Relay_Control_Server1", "value", REG_SZ, TextBytes("+6"));
+  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::HiddenClientSetting, "Relay", "Control", "Server1", 9).Value(), 9u);
+}
+
+TEST_F(ConfigurationNumberTest, WriteStoresEachScopesFormAndRefusesTheRest) {
+  struct Case {
+    ConfigurationScope scope;
+    bool user;
+    const char* key;
+    const char* valueName;
+    std::uint32_t type;
+    std::string bytes;
+  } cases[] = {
+      {ConfigurationScope::UserCompanyKey, true, "Software\\Orvane\\Admin\\Tool", "Width", REG_DWORD,
+       DwordBytes(0xFFFFFFFFu)},
+      {ConfigurationScope::CompanyKey, false, "Software\\Orvane\\Admin\\Tool", "Width", REG_DWORD,
+       DwordBytes(0xFFFFFFFFu)},
+      {ConfigurationScope::ClientSetting, false,
+       "Software\\Orvane\\HestralClient\\Settings\\Client\\_Admin_Tool_Width", "value", REG_SZ,
+       TextBytes("4294967295")},
+  };
+  for (const Case& c : cases) {
+    ConfigurationNumber setting(c.scope, "Admin", "Tool", "Width", 3);
+    setting.Write(0xFFFFFFFFu);
+    EXPECT_EQ(setting.SignedValue(), -1) << c.key;
+    RegistryValue stored;
+    const RegistryKey key = OpenExistingRegistryKey(c.user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                                                   std::string_view(c.key), KEY_READ);
+    ASSERT_EQ(TryQueryRegistryValue(key, std::string_view(c.valueName), stored), ERROR_SUCCESS) << c.key;
+    EXPECT_EQ(stored.type, c.type) << c.key;
+    EXPECT_EQ(std::string(stored.data.begin(), stored.data.end()), c.bytes) << c.key;
+    EXPECT_EQ(ConfigurationNumber(c.scope, "Admin", "Tool", "Width", 3).Value(), 0xFFFFFFFFu) << c.key;
+  }
+  // Zero is written as one digit.
+  ConfigurationNumber(ConfigurationScope::ClientSetting, "Admin", "Tool", "Width", 3).Write(0);
+  EXPECT_EQ(StoredValue("Software\\Orvane\\HestralClient\\Settings\\Client\\_Admin_Tool_Width", "value").data,
+            std::vector<std::uint8_t>({'0', 0}));
+
+  for (const int scope : {3, -1, 4}) {
+    ConfigurationNumber setting(static_cast<ConfigurationScope>(scope), "Admin", "Tool", "Width", 3);
+    EXPECT_THROW(setting.Write(8), ConfigurationNumberWriteError) << scope;
+    EXPECT_EQ(setting.Value(), 3u) << scope;
+  }
+  EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE,
+                                 "Software\\Orvane\\HestralClient\\Settings\\Client\\__Admin_Tool_Width"));
 }
 
 TEST_F(ConfigurationNumberTest, AbsentValuesGiveTheDefault) {
@@ -87,6 +161,11 @@ TEST_F(ConfigurationNumberTest, AbsentValuesGiveTheDefault) {
   StoreValue("Software\\Orvane\\ORVRelay\\Log", "Verbose", REG_DWORD, DwordBytes(1));
   EXPECT_EQ(ConfigurationNumber(ConfigurationScope::CompanyKey, "ORVRelay", "Log", "Verbose", 7).Value(), 1u);
   EXPECT_EQ(ConfigurationNumber(ConfigurationScope::ClientSetting, "ORVRelay", "Log", "Verbose", 7).Value(), 7u);
+
+  // Scopes outside 0 to 3 read nothing.
+  for (const int scope : {-1, 4})
+    EXPECT_EQ(ConfigurationNumber(static_cast<ConfigurationScope>(scope), "ORVRelay", "Log", "Verbose", 7).Value(), 7u)
+        << scope;
 }
 
 }  // namespace

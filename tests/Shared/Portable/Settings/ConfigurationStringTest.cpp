@@ -1,6 +1,7 @@
 #include "Shared/Portable/Settings/ConfigurationString.h"
 
-#include "tests/Shared/Portable/Settings/TemporaryHive.h"
+#include "Shared/Portable/Registry/RegistryValues.h"
+#include "tests/Shared/Portable/Settings/UserAndMachineHives.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-using ConfigurationStringTest = TemporaryHive;
+using ConfigurationStringTest = UserAndMachineHives;
 
 constexpr char OwnerKey[] = "Software\\Wow6432Node\\Orvane\\Hestral Server\\SessionCredentialsLogon";
 constexpr char EnabledLogsKey[] = "SOFTWARE\\Orvane\\HestralClient\\Settings\\Client\\_ORVRelay_Log_EnabledLogs";
@@ -49,6 +50,43 @@ TEST_F(ConfigurationStringTest, BothScopesReadTextValues) {
     StoreValue(EnabledLogsKey, "value", c.type, c.bytes);
     EXPECT_EQ(LastOwner(), c.expected) << c.what;
     EXPECT_EQ(EnabledLogs(), c.expected) << c.what;
+  }
+}
+
+// Scope 0 is the current user's hive; scope 3 the client setting key whose
+// name begins with two underscores. Writes go to the same places.
+TEST_F(ConfigurationStringTest, UserAndHiddenClientSettingScopes) {
+  StoreUserValue("Software\\Orvane\\Hestral Console", "LastServer", REG_SZ, TextBytes("user's"));
+  StoreValue("Software\\Orvane\\Hestral Console", "LastServer", REG_SZ, TextBytes("machine's"));
+  EXPECT_EQ(ConfigurationString(ConfigurationScope::UserCompanyKey, "Hestral Console", "", "LastServer", "")
+                .Value()
+                .ToStdString(),
+            "user's");
+  StoreValue(std::string(ClientSettingsKeyPath) + "\\__Relay_Control_Server1", "value", REG_SZ,
+             TextBytes("https://parent:52311"));
+  EXPECT_EQ(ConfigurationString(ConfigurationScope::HiddenClientSetting, "Relay", "Control", "Server1", "")
+                .Value()
+                .ToStdString(),
+            "https://parent:52311");
+
+  ConfigurationString(ConfigurationScope::UserCompanyKey, "Hestral Console", "", "LastServer", "").Write("other");
+  AutoUString<UTF8> text;
+  ASSERT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, "Software\\Orvane\\Hestral Console", "LastServer", text));
+  EXPECT_EQ(text.ToStdString(), "other");
+  ConfigurationString(ConfigurationScope::HiddenClientSetting, "Relay", "Control", "Server1", "").Write("none");
+  EXPECT_EQ(ConfigurationString(ConfigurationScope::HiddenClientSetting, "Relay", "Control", "Server1", "")
+                .Value()
+                .ToStdString(),
+            "none");
+}
+
+TEST_F(ConfigurationStringTest, UnknownScopesReadNothingAndRefuseWrites) {
+  for (const int scope : {-1, 4}) {
+    ConfigurationString setting(static_cast<ConfigurationScope>(scope), "Hestral Server", "SessionCredentialsLogon",
+                                "LastOwner", "(default)");
+    EXPECT_EQ(setting.Value().ToStdString(), "(default)") << scope;
+    EXPECT_THROW(setting.Write("bob"), ConfigurationStringWriteError) << scope;
+    EXPECT_EQ(setting.Value().ToStdString(), "(default)") << scope;
   }
 }
 
