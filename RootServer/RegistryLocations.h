@@ -3,6 +3,8 @@
 // relay-style prefix ends with "_" so that "{app}_{mod}_{var}" completes it.
 #pragma once
 
+#include "Shared/Portable/Files/FileLocation.h"
+
 #include <string_view>
 
 // Root of the settings of scope 0, in the current user's hive.
@@ -19,5 +21,8 @@ inline constexpr std::string_view ProductFamilyName = "Orvane";
 // Module part of the upload forwarder's relay-style settings (BufferDirectory,
 // ParentURL, ChunkSize, ThrottleKBPS, CleanupHours).
 inline constexpr std::string_view UploadManagerName = "UploadManager";
+// Default BufferDirectory of the upload forwarder, inside the server folder.
+inline constexpr std::string_view DefaultUploadBufferSubfolder = "UploadManagerData/BufferDir";
+FileLocation DefaultUploadBufferDir(const FileLocation& serverFolder);
 // Default ParentURL of the upload forwarder: the path on the parent it posts to.
 inline constexpr std::string_view DefaultUploadParentPath = "/cgi-bin/ovhestral/postfile.exe";
