@@ -51,3 +51,44 @@ void ActionSettings::WriteXML(XMLWriter& writer, UTF8Ref elementName) const {
     writer.EndElement();
   }
 }
+
+const std::array<const char*, ActionSettingsLocks::Count> ActionSettingsLockNames = {
+    "preActionShowUILocked",        "preActionTitleLocked",          "preActionDescriptionLocked",
+    "preActionAskToSaveWorkLocked", "preActionShowScriptLocked",     "preActionAllowCancelLocked",
+    "preActionDeadlineBehaviorLocked", "preActionShowConfirmationLocked", "activeUserRequirementLocked",
+    "activeUserTypeLocked",         "hasTimeRangeLocked",            "hasStartTimeLocked",
+    "hasEndTimeLocked",             "hasDayOfWeekConstraintLocked",  "hasWhoseLocked",
+    "preActionCacheDownloadLocked", "reapplyLocked",                 "reapplyLimitLocked",
+    "retryLocked",                  "retryWaitBehaviorLocked",       "hasTemporalDistributionLocked",
+    "hasRunningMessageLocked",      "runningMessageTitleLocked",     "runningMessageTextLocked",
+    "continueOnErrorsLocked",       "postActionBehaviorLocked",      "postActionAllowCancelLocked",
+    "postActionDeadlineLocked",     "postActionMessageTitleLocked",  "postActionMessageTextLocked",
+    "isOfferLocked",                "announceOfferLocked",           "offerDescriptionHTMLLocked",
+    "offerCategoryLocked",
+};
+
+void ActionSettings::EnsureLocks() {
+  if (!Locks) Locks.emplace();
+}
+
+std::uint32_t ActionSettings::PostActionBehaviorCode() const noexcept {
+  return PostActionBehavior == 1 || PostActionBehavior == 2 ? PostActionBehavior : 0;
+}
+
+std::uint32_t ActionSettings::WhoseRelationCode() const noexcept {
+  static constexpr const char* relations[] = {"matches",     "does not match", "contains", "does not contain",
+                                              "starts with", "ends with",      "=",        "<",
+                                              ">",           "<=",             ">=",       "!="};
+  for (std::uint32_t code = 0; code < std::size(relations); ++code)
+    if (WhoseRelation.View() == relations[code]) return code;
+  return 0;
+}
+
+std::vector<UserRequirementEntry> ActionSettings::DefaultUIGroups() {
+  std::vector<UserRequirementEntry> groups(3);
+  groups[0].Type = 0;
+  groups[1].Type = 1;
+  groups[2].Type = 2;
+  groups[2].Name.Assign(UTF8Ref("Administrators"));
+  return groups;
+}

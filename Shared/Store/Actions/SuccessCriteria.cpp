@@ -1,6 +1,9 @@
 #include "Shared/Store/Actions/SuccessCriteria.h"
 
+#include "Shared/Portable/Formatting/FormatOverrideContext.h"
+#include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/XML/XMLElement.h"
+#include "Shared/Portable/XML/RapidXMLReader.h"
 #include "Shared/Portable/XML/XMLWriter.h"
 
 namespace {
@@ -49,3 +52,14 @@ SuccessCriteria MakeOriginalRelevanceCriteria() {
 }
 
 SuccessCriteria MakeRunToCompletionCriteria() { return SuccessCriteria(); }
+
+SuccessCriteriaDocumentRefused::SuccessCriteriaDocumentRefused()
+    : ExceptionPL(FormatUString(LookUpFormatOverride("Error parsing action success criteria.")).Ref()) {}
+
+SuccessCriteria SuccessCriteriaFromDocument(UTF8Ref text) {
+  const std::unique_ptr<XMLElement> root = ParseXMLDocumentRapid(text);
+  if (root->GetName().View() != "ActionSuccessCriteria") throw SuccessCriteriaDocumentRefused();
+  SuccessCriteria criteria;
+  criteria.ReadXML(*root, "SuccessCriteria");
+  return criteria;
+}

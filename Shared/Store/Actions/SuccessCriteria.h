@@ -3,6 +3,7 @@
 // custom relevance turns false. A new record runs to completion.
 #pragma once
 
+#include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Text/AutoUString.h"
 
 #include <cstdint>
@@ -35,6 +36,17 @@ struct SuccessCriteria {
   // "SuccessCriteriaLocked" holding "true".
   void WriteXML(XMLWriter& writer, const char* elementName) const;
 };
+
+// A stored success-criteria document whose root is not "ActionSuccessCriteria".
+class SuccessCriteriaDocumentRefused : public ExceptionPL {
+public:
+  SuccessCriteriaDocumentRefused();
+};
+
+// The criteria of a stored document: its root "ActionSuccessCriteria" holds a
+// "SuccessCriteria" element read as ReadXML reads it, starting from run to
+// completion. Text that is not XML fails as the parser does.
+SuccessCriteria SuccessCriteriaFromDocument(UTF8Ref text);
 
 UTF8Ref SuccessCriteriaOptionName(SuccessCriteria::Option option) noexcept;
 SuccessCriteria MakeOriginalRelevanceCriteria();

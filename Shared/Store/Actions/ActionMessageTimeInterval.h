@@ -1,0 +1,15 @@
+// The fixed list of durations an action's deadlines, retries and reapplication
+// choose from, by interval code (0 "1 minute" to 20 "30 days"). Texts and
+// durations outside the list map to code 0.
+#pragma once
+
+#include "Shared/Portable/Text/UStringRef.h"
+
+#include <cstdint>
+
+// The code of a display text such as "1 hour", matched byte for byte.
+std::uint32_t IntervalCodeFromText(UTF8Ref text) noexcept;
+// Microseconds; the duration of code 0 for a code outside the list.
+std::int64_t IntervalCodeToDuration(std::uint32_t code) noexcept;
+// The first code whose duration equals the given microseconds exactly.
+std::uint32_t IntervalCodeFromDuration(std::int64_t microseconds) noexcept;
