@@ -37,9 +37,6 @@ AutoUString<UTF8> FormatSettingsDocument(const ActionSettings& settings, const U
 ActionSettingsDocumentRefused::ActionSettingsDocumentRefused()
     : ExceptionPL(FormatUString(LookUpFormatOverride("Failed to parse action settings.")).Ref()) {}
 
-SuccessCriteriaTextRefused::SuccessCriteriaTextRefused()
-    : ExceptionPL(FormatUString(LookUpFormatOverride("Error parsing action success criteria.")).Ref()) {}
-
 ActionSettings ParseActionSettingsXML(UTF8Ref text) { return ParseActionSettingsForAction(text).Settings; }
 
 AutoUString<UTF8> WriteActionSettingsXML(const ActionSettings& settings) {
@@ -60,7 +57,7 @@ AutoUString<UTF8> WriteActionSettingsForAction(const ActionSettings& settings, U
 
 SuccessCriteriaForAction ParseSuccessCriteriaText(UTF8Ref text) {
   const std::unique_ptr<XMLElement> root = ParseXMLDocumentRapid(text);
-  if (root->GetName().View() != "ActionSuccessCriteria") throw SuccessCriteriaTextRefused();
+  if (root->GetName().View() != "ActionSuccessCriteria") throw SuccessCriteriaDocumentRefused();
   SuccessCriteriaForAction result;
   if (root->HasAttribute("ContentID")) result.ActionID.Assign(root->GetAttribute("ContentID"));
   result.SuccessCriteria.ReadXML(*root, "SuccessCriteria");

@@ -16,12 +16,6 @@ class ActionSettingsDocumentRefused : public ExceptionPL {
 public:
   ActionSettingsDocumentRefused();
 };
-// A criteria document whose root is not "ActionSuccessCriteria": "Error
-// parsing action success criteria.".
-class SuccessCriteriaTextRefused : public ExceptionPL {
-public:
-  SuccessCriteriaTextRefused();
-};
 
 struct ActionSettingsForAction {
   AutoUString<UTF8> ActionID;
@@ -39,6 +33,7 @@ AutoUString<UTF8> WriteActionSettingsXML(const ActionSettings& settings);
 ActionSettingsForAction ParseActionSettingsForAction(UTF8Ref text);
 AutoUString<UTF8> WriteActionSettingsForAction(const ActionSettings& settings, UTF8Ref actionID);
 
-// Reading starts from run to completion.
+// Reading starts from run to completion; a root other than
+// "ActionSuccessCriteria" raises SuccessCriteriaDocumentRefused.
 SuccessCriteriaForAction ParseSuccessCriteriaText(UTF8Ref text);
 AutoUString<UTF8> WriteSuccessCriteriaText(const SuccessCriteria& criteria, UTF8Ref actionID);

@@ -131,7 +131,7 @@ TEST(ORVRemedoFromObject, SettingsAndCriteriaApplyByIDOrByNumber) {
   ASSERT_TRUE(item.Actions()[2].SuccessCriteria);
   EXPECT_EQ(item.Actions()[2].SuccessCriteria->Choice, SuccessCriteria::OriginalRelevance);
 
-  EXPECT_THROW(Make(Stored({{"SuccessCriteria", 1, "<SuccessCriteria/>"}})), SuccessCriteriaTextRefused);
+  EXPECT_THROW(Make(Stored({{"SuccessCriteria", 1, "<SuccessCriteria/>"}})), SuccessCriteriaDocumentRefused);
   EXPECT_THROW(Make(Stored({{"ActionSettings", 1, "<ActionSettings/>"}})), ActionSettingsDocumentRefused);
 }
 

@@ -1,12 +1,16 @@
 #include "Shared/Store/Properties/RetrievedProperty.h"
 
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
+#include "Shared/Portable/Logging/LogWriterRegistration.h"
+#include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Portable/Text/UStringReceiver.h"
 #include "Shared/Portable/XML/RapidXMLReader.h"
 #include "Shared/Portable/XML/XMLElement.h"
 #include "Shared/Portable/XML/XMLLayout.h"
 #include "Shared/Portable/XML/XMLWriter.h"
 #include "Shared/Store/DatabaseObject.h"
+
+#include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +106,9 @@ TEST(RetrievedProperty, ReadsTheStoredFieldsInOrder) {
 }
 
 TEST(RetrievedProperty, RefusesObjectsThatAreNoProperties) {
+  auto* writer = new RecordingLogWriter({"critical"});
+  const LoggingThreadScope loggingThread;
+  const LogWriterRegistration registration{std::unique_ptr<LogWriter>(writer)};
   DatabaseObject override = PropertyObject({{"IsPropertyOverride", "Yes"}});
   DatabaseObject content = PropertyObject({});
   content.ContentType = 0;
@@ -113,6 +120,10 @@ TEST(RetrievedProperty, RefusesObjectsThatAreNoProperties) {
       EXPECT_NE(std::string(failure.what()).find("object.IsProperty()"), std::string::npos) << failure.what();
     }
   }
+  const std::vector<std::string> lines = writer->Formatted();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "REQUIREMENT ERROR object is not a property -> ID=34;name='Free space';siteID=12;"
+                      "siteName='ActionSite'");
 }
 
 TEST(RetrievedProperty, WritesOnlyTheFieldsItHas) {

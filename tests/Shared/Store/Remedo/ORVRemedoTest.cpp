@@ -1,7 +1,11 @@
 #include "Shared/Store/Remedo/ORVRemedo.h"
 
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
+#include "Shared/Portable/Logging/LogWriterRegistration.h"
+#include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Store/ContentItems/ContentTextTable.h"
+
+#include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -113,15 +117,26 @@ TEST(ORVRemedo, DisplayNamesComeFromTheTextTableOutsideTheActionSite) {
 }
 
 TEST(ORVRemedo, AnalysisPartsBelongToAnalysesOnly) {
+  auto* writer = new RecordingLogWriter({"critical"});
+  const LoggingThreadScope loggingThread;
+  const LogWriterRegistration registration{std::unique_ptr<LogWriter>(writer)};
   ORVRemedo task;
   task.SetContentType(ContentType::Task);
   task.SetID(ORVRemedoID{3, 4});
+  task.SetTitle(UTF8Ref("Restart"));
   try {
     task.GetPropertyIDSet();
     FAIL() << "a task gave its property ID set";
   } catch (const RequirementFailure& failure) {
     EXPECT_NE(std::string(failure.what()).find("IsAnalysisTemplate()"), std::string::npos) << failure.what();
   }
+  const std::vector<std::string> lines = writer->Formatted();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("REQUIREMENT ERROR object is not analysis getting PropertyIDSet -> ID=4;name='Restart';"
+                           "siteName='",
+                           0),
+            0u)
+      << lines[0];
   EXPECT_THROW(task.GetAnalysisProperties(), RequirementFailure);
 
   ORVRemedo analysis;
