@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -66,7 +67,8 @@ TEST(SortedLookupTables, EveryTableIsSortedAndMapsItsKeysToTheirCodes) {
   for (const TableCase& t : Tables()) {
     EXPECT_EQ(t.table.Size(), t.keys.size()) << t.name;
     for (const auto* row = t.table.begin(); row + 1 < t.table.end(); ++row)
-      EXPECT_LT(CompareCStringToData(row->key, UTF8Ref(std::string(row[1].key))), 0) << t.name << ": " << row->key;
+      EXPECT_LT(CompareCStringToData(row->key, ConstData(std::string_view(row[1].key))), 0)
+          << t.name << ": " << row->key;
     for (std::size_t i = 0; i < t.keys.size(); ++i) {
       const std::int32_t code = t.sameCode ? t.firstCode : t.firstCode + static_cast<std::int32_t>(i);
       EXPECT_EQ(t.table.Find(UTF8Ref(t.keys[i])), code) << t.name << ": " << t.keys[i];

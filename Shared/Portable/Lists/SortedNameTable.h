@@ -4,16 +4,17 @@
 // differs only in letter case misses. The rows must outlive the table.
 #pragma once
 
+#include "Shared/Portable/Pipeline/ConstData.h"
 #include "Shared/Portable/Text/UStringRef.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-// Compares a zero-terminated key with a text of given length bytewise, as
-// unsigned bytes; a key that is a prefix of the text sorts first, and the
-// other way round. Negative, zero or positive.
-inline int CompareCStringToData(const char* key, UTF8Ref data) noexcept {
+// Compares a zero-terminated key with bytes of given length, as unsigned
+// bytes; a key that is a prefix of the bytes sorts first, and the other way
+// round. Negative, zero or positive.
+inline int CompareCStringToData(const char* key, ConstData data) noexcept {
   const std::size_t keyLength = std::strlen(key);
   const std::size_t common = std::min(keyLength, data.Length());
   const int bytes = common == 0 ? 0 : std::memcmp(key, data.begin, common);
@@ -39,10 +40,11 @@ public:
 
   // The value of the row whose key equals the text, else the default.
   const Value& Find(UTF8Ref key) const noexcept {
-    const Row* row = std::lower_bound(rows_, end_, key, [](const Row& candidate, UTF8Ref text) {
+    const ConstData data = key.AsData();
+    const Row* row = std::lower_bound(rows_, end_, data, [](const Row& candidate, ConstData text) {
       return CompareCStringToData(candidate.key, text) < 0;
     });
-    return row != end_ && CompareCStringToData(row->key, key) == 0 ? row->value : Default();
+    return row != end_ && CompareCStringToData(row->key, data) == 0 ? row->value : Default();
   }
   const Value& Default() const noexcept { return end_->value; }
 

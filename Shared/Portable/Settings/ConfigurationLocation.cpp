@@ -30,13 +30,15 @@ bool MakeSettingLocation(ConfigurationScope scope, UTF8Ref app, UTF8Ref mod, UTF
       location.scope = scope;
       return true;
     case ConfigurationScope::ClientSetting:
-    case ConfigurationScope::HiddenClientSetting:
+    case ConfigurationScope::HiddenClientSetting: {
+      const UTF8Ref underscores = scope == ConfigurationScope::ClientSetting ? UTF8Ref("_") : UTF8Ref("__");
       location.hive = HKEY_LOCAL_MACHINE;
-      location.keyPath = FormatUString("{key}\\{underscores}{app}_{mod}_{var}", ClientSettingsKeyPath,
-                                       scope == ConfigurationScope::ClientSetting ? UTF8Ref("_") : UTF8Ref("__"), app, mod, var);
+      location.keyPath =
+          FormatUString("{key}\\{underscores}{app}_{mod}_{var}", ClientSettingsKeyPath, underscores, app, mod, var);
       location.valueName.Assign(UTF8Ref("value"));
       location.scope = scope;
       return true;
+    }
   }
   return false;
 }

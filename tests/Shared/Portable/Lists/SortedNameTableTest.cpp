@@ -19,7 +19,7 @@ TEST(CompareCStringToData, BytewiseWithPrefixesFirst) {
       {"a\x80", "a\x7F", 1},  // bytes compare unsigned
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Sign(CompareCStringToData(c.key, UTF8Ref(c.data))), c.expected) << c.key << " / " << c.data;
+    EXPECT_EQ(Sign(CompareCStringToData(c.key, ConstData(c.data))), c.expected) << c.key << " / " << c.data;
 }
 
 constexpr SortedNameRow<int> Rows[] = {{"", 10}, {"-report", 11}, {"-version", 12}, {"run", 13}, {nullptr, -1}};

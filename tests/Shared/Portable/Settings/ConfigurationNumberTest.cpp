@@ -70,16 +70,15 @@ TEST_F(ConfigurationNumberTest, ClientSettingsAreDecimalTexts) {
     EXPECT_EQ(setting.Value(), c.expected) << c.bytes;
   }
   // The same 32 bits read as a signed number.
-  StoreValue(key, "value", REG_SZ, TextBytes("4294967295"));
-  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::ClientSetting, "ORVRelay", "UploadManager", "BufferDirectoryMaxSize",
-                                Default)
-                .SignedValue(),
-            -1);
-  StoreValue(key, "value", REG_SZ, TextBytes("2147483648"));
-  EXPECT_EQ(ConfigurationNumber(ConfigurationScope::ClientSetting, "ORVRelay", "UploadManager", "BufferDirectoryMaxSize",
-                                Default)
-                .SignedValue(),
-            -2147483647 - 1);
+  const auto signedValue = [&](const std::string& text) {
+    StoreValue(key, "value", REG_SZ, TextBytes(text));
+    return ConfigurationNumber(ConfigurationScope::ClientSetting, "ORVRelay", "UploadManager",
+                               "BufferDirectoryMaxSize", Default)
+        .SignedValue();
+  };
+  EXPECT_EQ(signedValue("4294967295"), -1);
+  EXPECT_EQ(signedValue("2147483648"), -2147483647 - 1);
+  EXPECT_EQ(signedValue("2147483647"), 2147483647);
 }
 
 // Scope 0 reads the current user's hive; scope 3 the client setting key whose
