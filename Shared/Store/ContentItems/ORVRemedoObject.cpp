@@ -191,7 +191,7 @@ void MakeORVRemedoFromDatabaseObject(const DatabaseObject& object, const Propert
     const std::uint32_t n = field.Number;
     switch (field.Code) {
     case OtherField:
-      if (field.Name.Length() > MIMEPrefix.size() && field.Name.View().starts_with(MIMEPrefix))
+      if (field.Name.Length() > 4 && field.Name.View().starts_with(MIMEPrefix))
         item.MIMEFields()[std::string(field.Name.View().substr(MIMEPrefix.size()))] = contents.ToStdString();
       break;
     case BodyField: item.SetBody(contents); break;

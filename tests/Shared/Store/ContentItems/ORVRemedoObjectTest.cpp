@@ -172,7 +172,8 @@ TEST(ORVRemedoFromObject, ReadsTheItemFields) {
                                       {"RemedoField", 1, "key=a=b"},
                                       {"RemedoField", 2, "no separator"},
                                       {"MIME_x-custom", 0, "custom"},
-                                      {"MIME_", 0, "ignored"},
+                                      {"MIME_", 0, "empty name"},
+                                      {"MIME", 0, "ignored"},
                                       {"MIME_X-REMEDO-CVE", 0, "CVE-1"},
                                       {"MIME_x-remedo-modification-time", 0, "Tue, 03 Feb 2004 10:00:00 +0000"},
                                       {"DomainID", 0, "BESC"},
@@ -189,8 +190,9 @@ TEST(ORVRemedoFromObject, ReadsTheItemFields) {
   EXPECT_EQ(item.SourceReleaseDate(), std::optional<Date>(Date(3, 2, 2004)));
   EXPECT_FALSE(item.EvaluatesOnClient());
   EXPECT_EQ(item.CustomFields(), (std::map<std::string, std::string>{{"key", "a=b"}}));
-  EXPECT_EQ(item.MIMEFields().size(), 1u);
+  EXPECT_EQ(item.MIMEFields().size(), 2u);
   EXPECT_EQ(item.MIMEFields().at("X-Custom"), "custom");
+  EXPECT_EQ(item.MIMEFields().at(""), "empty name");
   EXPECT_EQ(item.CVENames().Text().View(), "CVE-1");
   ASSERT_TRUE(item.ModificationTime());
   EXPECT_EQ(item.ModificationTime()->date, Date(3, 2, 2004));

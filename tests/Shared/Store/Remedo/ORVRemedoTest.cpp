@@ -153,4 +153,30 @@ TEST(ORVRemedo, AnalysisPartsBelongToAnalysesOnly) {
   EXPECT_EQ(copy.Actions().size(), 1u);
 }
 
+TEST(ORVRemedo, GroupDefinitionsByReferenceKeepTheGroupRelevance) {
+  SearchDefinition rule;
+  rule.joinByIntersection = true;
+  SearchComponent byName;
+  byName.kind = KindGroupName;
+  byName.siteID = 3;
+  SearchComponent byProperty;
+  byProperty.kind = KindPropertyID;
+  byProperty.propertyID = 9;
+  rule.components = {byName, byProperty};
+  ORVRemedo group;
+  group.SetAutoGroup(UTF8Ref("exists true"), rule);
+  group.MakeGroupDefinitionByReference();
+  ASSERT_EQ(group.TargetingMethod(), ByAutoGroup);
+  EXPECT_TRUE(group.GetGroupDefinition().joinByIntersection);
+  EXPECT_EQ(group.GetGroupDefinition().components[0].kind, KindGroupReference);
+  EXPECT_EQ(group.GetGroupDefinition().components[0].siteID, 0u);
+  EXPECT_EQ(group.GetGroupDefinition().components[1].kind, KindPropertyReference);
+  EXPECT_EQ(group.GetTargetRelevance().Text().View(), "exists true");
+
+  ORVRemedo plain;
+  plain.SetCustomRelevance(UTF8Ref("true"));
+  plain.MakeGroupDefinitionByReference();
+  EXPECT_EQ(plain.TargetingMethod(), ByRelevance);
+}
+
 }  // namespace
