@@ -14,6 +14,10 @@
 #include <optional>
 #include <vector>
 
+class BaselineSourceLookup;
+class ContentAuthenticityCheck;
+class ORVRemedo;
+
 // How a component compares with its source.
 enum BaselineSyncStatus : std::uint32_t {
   BaselineSynchronized = 0,
@@ -66,6 +70,22 @@ public:
 
   bool IsPendingFillFromSource() const noexcept { return PendingFillFromSource == 1; }
   bool HasSourceLink() const noexcept { return SourceSiteURL.has_value() && SourceID.has_value(); }
+
+  // Takes the name, target relevance and delay of the source (null when no
+  // content exists for the link), a remedo or task that must be authentic,
+  // and, when the component names a source action, that action with the
+  // source kind's default success criteria; then the component is no longer
+  // pending. A failure leaves the component as it was:
+  // CreationFromSourceLinkOnlyError, or ORVRemedoIsNotAuthenticError for an
+  // inauthentic source.
+  void FillFromSource(ContentAuthenticityCheck& authenticity, const ORVRemedo* source);
+  // Fetches the source of a linked component again and fills the component
+  // from it, taking the source action of the same name as its own action. A
+  // component without a complete link is left alone.
+  void RefillFromSource(ContentAuthenticityCheck& authenticity, BaselineSourceLookup& lookup);
+  // How the component compares with its source (null: unavailable). An
+  // action without success criteria counts as one that runs to completion.
+  BaselineSyncStatus ComputeSyncStatus(const ORVRemedo* source) const;
 
   // URLs by URLTextsEquivalent, every other member byte for byte.
   friend bool operator==(const BaselineComponent& a, const BaselineComponent& b);
