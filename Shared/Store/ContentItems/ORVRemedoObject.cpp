@@ -9,6 +9,9 @@
 #include "Shared/Store/ActionDescriptionLink.h"
 #include "Shared/Store/Baselines/BaselineComponentXML.h"
 #include "Shared/Store/ContentField.h"
+#include "Shared/Portable/Lines/LineMaker.h"
+#include "Shared/Portable/MIME/MessageMaker.h"
+#include "Shared/Store/ContentItems/AnalysisTemplateReceiver.h"
 #include "Shared/Store/ContentItems/ContentActionFields.h"
 #include "Shared/Store/ContentItems/LegacyContentBody.h"
 #include "Shared/Store/ContentItems/SourceReleaseDate.h"
@@ -150,6 +153,21 @@ void BuildActions(const ActionParts& parts, ORVRemedo& item) {
                    [&](const RemedoAction& a, const RemedoAction& b) { return sortKey(a) < sortKey(b); });
 }
 
+// The properties of the first action that carries an analysis template.
+void ReadAnalysisTemplate(ORVRemedo& item) {
+  for (const RemedoAction& action : item.Actions()) {
+    if (!EqualsIgnoringCase(action.Script.MIMEType.Ref(), UTF8Ref("application/x-orvane-analysis-template"))) continue;
+    AnalysisTemplateReceiver receiver;
+    receiver.SetTargetList(item.GetAnalysisProperties());
+    MessageMaker message(receiver);
+    LineMaker lines(message);
+    DataReceiver::ReceiveAll(lines, action.Script.Script.Ref().AsData());
+    for (const AnalysisProperty& property : item.GetAnalysisProperties())
+      item.GetPropertyIDSet().insert(AnalysisPropertyID{item.GetID().SiteID, item.GetID().ID, property.ID});
+    return;
+  }
+}
+
 // Numbers before each TAB, looked up in the map; text after the last TAB is
 // not read.
 void ReadPropertyIDSet(UTF8Ref text, const PropertyIDMap& propertyIDs, ORVRemedo& item) {
@@ -250,8 +268,9 @@ void MakeORVRemedoFromDatabaseObject(const DatabaseObject& object, const Propert
   BuildActions(parts, item);
   if (wizard.dataStore && wizard.name && wizard.startURL)
     item.WizardData() = WizardData{*wizard.dataStore, *wizard.name, *wizard.startURL, false};
-  if (item.GetContentType() == ContentType::Analysis && item.GetPropertyIDSet().empty() && propertyIDSet)
-    ReadPropertyIDSet(*propertyIDSet, propertyIDs, item);
+  if (item.GetContentType() != ContentType::Analysis) return;
+  ReadAnalysisTemplate(item);
+  if (item.GetPropertyIDSet().empty() && propertyIDSet) ReadPropertyIDSet(*propertyIDSet, propertyIDs, item);
 }
 
 DatabaseObject MakeDatabaseObjectFromORVRemedo(std::uint32_t id, const ORVRemedo& item, std::int64_t creationTime,

@@ -225,6 +225,20 @@ TEST(ORVRemedoFromObject, AnalysesTakeTheirPropertyIDSet) {
     EXPECT_EQ(analysis.GetPropertyIDSet(), c.expected) << c.text;
   }
   EXPECT_THROW(Make(Stored({{"Remedo Type", 0, "Analysis"}, {"PropertyIDSet", 0, "x\t"}}), map), NotANumeral);
+
+  const std::string analysisTemplate =
+      "Content-Type: multipart/related; boundary=\"B\"\r\n\r\n--B\r\n"
+      "Content-Type: application/x-orvane-itclient-property\r\nSubject: P\r\nX-Property-ID: 4\r\n\r\ntrue\r\n--B--\r\n";
+  const ORVRemedo withTemplate = Make(Stored({{"Remedo Type", 0, "Analysis"},
+                                              {"PropertyIDSet", 0, "7\t"},
+                                              {"content-id", 1, "Template"},
+                                              {"ActionType", 1, "Application/X-Orvane-Analysis-Template"},
+                                              {"ActionScript", 1, analysisTemplate},
+                                              {"Message", 0, "m"}}),
+                                      map);
+  ASSERT_EQ(withTemplate.GetAnalysisProperties().size(), 1u);
+  EXPECT_EQ(withTemplate.GetAnalysisProperties()[0].Name.View(), "P");
+  EXPECT_EQ(withTemplate.GetPropertyIDSet(), (std::set<AnalysisPropertyID>{{5, 77, 4}}));
 }
 
 TEST(ORVRemedoToObject, WritesColumnsFieldsAndNumberedActions) {
