@@ -11,14 +11,18 @@ class ORVRemedo;
 class XMLElement;
 class XMLWriter;
 
-// Fills the item's fields from the children of its content element. Missing
-// children leave a field unchanged, except the optional ones (category,
-// source texts, wizard data, download size, release date, delay), which
-// become absent. A bad number raises NotANumeral or NumeralTooLarge, a bad
-// date or duration the parser's error; the item keeps what was read before.
+// Fills the item's fields from the children of its content element; the
+// "MIMEField" children and the action lists are ReadContentItemElement's.
+// Missing children leave a field unchanged, except the optional ones
+// (category, source texts, wizard data, download size, release date, delay),
+// which become absent. A bad number raises NotANumeral or NumeralTooLarge, a
+// bad date or duration the parser's error; the item keeps what was read
+// before.
 void ReadContentItemFields(ORVRemedo& item, const XMLElement& element, ContentType kind);
-// The children of the content element open in the writer, in their fixed
-// order.
+// Every child of the content element open in the writer, the MIME fields and
+// actions included, in their fixed order. An item other than a computer group
+// must have property, relevance or automatic-group targeting
+// (RequirementFailure otherwise).
 void WriteContentItemFields(const ORVRemedo& item, XMLWriter& writer, ContentType kind);
 
 // One "Property" element of an analysis: attributes "Name" and "ID" (both
