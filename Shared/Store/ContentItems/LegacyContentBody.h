@@ -13,6 +13,6 @@ struct ActionDescriptionLink;
 // where three directives follow one another; empty when there is none.
 AutoUString<UTF8> MessageTextFromBody(UTF8Ref body);
 // The text before the action's anchor, the anchor's text and the text after
-// it up to the next directive. The ID matches only itself: regular
-// expression characters in it are taken literally.
+// it up to the next directive, where a first anchor to the same ID, directly
+// followed by a directive, opens the description. The ID matches only itself.
 ActionDescriptionLink ExtractActionLinkFromBody(UTF8Ref body, UTF8Ref actionID);

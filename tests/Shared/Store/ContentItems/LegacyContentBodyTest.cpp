@@ -46,4 +46,12 @@ TEST(LegacyContentBody, ActionLinksAreFoundByTheirExactID) {
   }
 }
 
+TEST(LegacyContentBody, LongBodiesOfAlmostDirectivesFindNothing) {
+  std::string body;
+  for (int i = 0; i < 100000; ++i) body += "<!--#include file=\"x\"->";
+  EXPECT_TRUE(MessageTextFromBody(Ref(body)).Empty());
+  const std::string anchored = "<A href=\"cid:A\">" + body + "<A href=\"cid:A\">here</A>";
+  EXPECT_TRUE(ExtractActionLinkFromBody(Ref(anchored), Ref("A")).Link.Empty());
+}
+
 }  // namespace
