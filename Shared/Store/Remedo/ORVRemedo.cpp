@@ -26,6 +26,8 @@ bool MIMEFieldNameEqual::operator()(const std::string& a, const std::string& b) 
 }
 
 SiteIdentity ORVRemedo::GetSiteIdentity() const {
+  if (actionSiteItem_ && IsCustomSite()) return SiteIdentity(GetCustomSiteName());
+  if (actionSiteItem_ && IsOperatorSite()) return SiteIdentity(UserID{AutoUString<UTF8>(Issuer())});
   return SiteIdentity(static_cast<DatabaseSiteID>(static_cast<std::int32_t>(id_.SiteID)));
 }
 
@@ -114,7 +116,8 @@ AutoUString<UTF8> GetRemedoDisplayName(const ORVRemedo& item, const ContentTextT
   const UTF8Ref defaultText = name ? name->Ref() : item.GetTitle();
   if (item.IsActionSiteItem()) return AutoUString<UTF8>(defaultText);
   const AutoUString<UTF8> key = FormatUString("Remedo_{id}_Name", FormatDecimalU32(item.GetID().ID, 1));
-  return texts.Lookup(item.GetSiteIdentity(), key.Ref(), defaultText);
+  const SiteIdentity site(static_cast<DatabaseSiteID>(static_cast<std::int32_t>(item.GetID().SiteID)));
+  return texts.Lookup(site, key.Ref(), defaultText);
 }
 
 std::unique_ptr<RemedoAction> MakeNewRemedoAction() { return std::make_unique<RemedoAction>(); }

@@ -87,7 +87,9 @@ public:
 
   const ORVRemedoID& GetID() const noexcept { return id_; }
   void SetID(const ORVRemedoID& id) noexcept { id_ = id; }
-  // The identity of the item's site, a site name map identifier.
+  // For an item of this deployment's own sites, its custom site or its
+  // issuer's operator site when it was issued into one; otherwise the site
+  // name map identifier of its site.
   SiteIdentity GetSiteIdentity() const;
   ::ContentType GetContentType() const noexcept { return kind_; }
   void SetContentType(::ContentType kind) noexcept { kind_ = kind; }

@@ -179,4 +179,21 @@ TEST(ORVRemedo, GroupDefinitionsByReferenceKeepTheGroupRelevance) {
   EXPECT_EQ(plain.TargetingMethod(), ByRelevance);
 }
 
+TEST(ORVRemedo, SiteIdentityFollowsTheIssuingSiteOfOwnContent) {
+  ORVRemedo item;
+  item.SetID(ORVRemedoID{0xFFFFFFFFu, 12});
+  EXPECT_EQ(item.GetSiteIdentity().Which(), 0);
+  EXPECT_TRUE(item.GetSiteIdentity().IsActionSite());
+
+  item.SetIssuer(UTF8Ref("alice"));
+  item.SetPropagationSite(PropagationSite::OperatorSite(UTF8Ref("alice")));
+  ASSERT_TRUE(item.GetSiteIdentity().IsOperatorSite());
+  EXPECT_EQ(item.GetSiteIdentity().GetUserID().name.View(), "alice");
+
+  item.SetActionSiteItem(false);
+  item.SetID(ORVRemedoID{7, 12});
+  EXPECT_EQ(item.GetSiteIdentity().Which(), 0);
+  EXPECT_EQ(static_cast<std::int32_t>(item.GetSiteIdentity().GetDatabaseSiteID()), 7);
+}
+
 }  // namespace
