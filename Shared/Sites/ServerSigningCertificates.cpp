@@ -1,6 +1,7 @@
 #include "Shared/Sites/ServerSigningCertificates.h"
 
 #include "Shared/Database/AdminFields.h"
+#include "Shared/Database/Certificates/CertificateChain.h"
 #include "Shared/Database/DatabaseSecurityData.h"
 #include "Shared/Portable/Files/FileAttributes.h"
 #include "Shared/Portable/MIME/HashAlgorithmNames.h"
@@ -93,15 +94,10 @@ AutoX509 CurrentServerSigningCertificate(DatabaseConnection& connection) {
 
 std::vector<MessageSigner> MakeSignerList(DatabaseConnection& connection, X509* signingCertificate,
                                           AutoX509Stack& certificates) {
-  if (certificates.Count() == 1 && Crypto::X509_cmp(certificates.At(0).get(), signingCertificate) == 0) {
+  certificates = LookupSigningChain(connection, signingCertificate);
+  if (certificates.Count() == 1) {
     AutoX509Stack loaded = LoadServerSigningCertificates(connection);
-    if (loaded.Count() != 0 && SamePublicKey(loaded.At(0).get(), signingCertificate)) {
-      certificates = std::move(loaded);
-    } else {
-      AutoX509Stack alone;
-      alone.Push(signingCertificate);
-      certificates = std::move(alone);
-    }
+    if (loaded.Count() != 0 && SamePublicKey(loaded.At(0).get(), signingCertificate)) certificates = std::move(loaded);
   }
 
   std::vector<std::string> names = HashAlgorithmSettings::Instance().SignatureAlgorithms().Names();

@@ -34,11 +34,13 @@ AutoX509Stack LoadServerSigningCertificates(DatabaseConnection& connection);
 // ReadServerSigningCertificate.
 AutoX509 CurrentServerSigningCertificate(DatabaseConnection& connection);
 
-// `certificates` comes in holding the signing certificate's chain as the
-// certificate store found it and leaves holding the certificates to sign
-// with; the entries point into it, so it must outlive them. With two or more
-// certificates and "sha256" allowed, the first signs with sha256 and the
-// others with the remaining digests; otherwise every certificate signs with
-// every allowed digest.
+// The signing certificate's chain as CERTIFICATES records it replaces
+// `certificates`; when the table knows nothing above the certificate, the
+// loaded server signing certificates take its place if the first has the
+// certificate's key, else the certificate alone. The entries point into
+// `certificates`, so it must outlive them. With two or more certificates and
+// "sha256" allowed, the first signs with sha256 and the others with the
+// remaining digests; otherwise every certificate signs with every allowed
+// digest.
 std::vector<MessageSigner> MakeSignerList(DatabaseConnection& connection, X509* signingCertificate,
                                           AutoX509Stack& certificates);

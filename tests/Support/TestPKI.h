@@ -17,7 +17,9 @@ inline std::string Directory() { return TEST_PKI_DIRECTORY; }
 inline std::string Path(const std::string& file) { return Directory() + "/" + file; }
 
 // The certificate and the key of one member: "root", "registrar", "site",
-// "operator", "expired" or "noskid".
+// "operator", "expired" or "noskid"; the client CA "clientca" (issued by the
+// site) and the computers' certificates it issued, "client12" (ComputerID:12),
+// "client13-expired" (ComputerID:13, expired) and "client-noid" (no ID).
 inline std::string CertificatePath(const std::string& member) { return Path(member + ".pem"); }
 inline std::string KeyPath(const std::string& member) { return Path(member + ".key"); }
 

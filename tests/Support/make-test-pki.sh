@@ -27,6 +27,16 @@
 #                                 certificate by openssl smime -encrypt -binary -aes256 -stream
 #                                 -outform DER (BER with indefinite lengths)
 #   report-der.se                 the same magic before the non-streamed DER form (definite lengths)
+#   clientca.key, clientca.pem    the client certificate authority "/CN=Client Certificate Authority",
+#                                 a CA issued by the site (serial 7)
+#   client12.key, client12.pem    end entity issued by the client CA (serial 8), "Test Client" with
+#                                 the name entry ComputerID:12
+#   client13-expired.key/.pem     end entity issued by the client CA (serial 9), ComputerID:13,
+#                                 valid from 2020-01-01 to 2021-01-01 only
+#   client-noid.key/.pem          end entity issued by the client CA (serial 10), without a
+#                                 ComputerID entry
+#   ComputersRevoked.crl          CRL signed by the site (DER) revoking serial 8
+#   ComputersRevoked-clientca.crl the same list signed by the client CA instead (DER)
 #   complete                      written last: the set is whole
 set -euo pipefail
 
@@ -137,5 +147,60 @@ printf '##SE001\0' > report-streamed.se
 openssl smime -encrypt -binary -aes256 -stream -outform DER -in report.txt site.pem >> report-streamed.se
 printf '##SE001\0' > report-der.se
 openssl smime -encrypt -binary -aes256 -outform DER -in report.txt site.pem >> report-der.se
+# Client certificates: the client CA under the site, the computers' own
+# certificates under the client CA.
+key clientca
+request clientca "/CN=Client Certificate Authority"
+issue clientca site 7 ca
+key client12
+request client12 "/O=Test PKI/CN=Test Client/name=ComputerID:12"
+issue client12 clientca 8 leaf
+key client-noid
+request client-noid "/O=Test PKI/CN=Test Client Without ID"
+issue client-noid clientca 10 leaf
+key client13-expired
+request client13-expired "/O=Test PKI/CN=Test Expired Client/name=ComputerID:13"
+# One configuration for the CAs below the site, each with its own database.
+cat > client-ca.cnf <<'EOF2'
+[ca]
+default_ca = client
+[client]
+database = $dir/index.txt
+new_certs_dir = $dir
+serial = $dir/serial
+crlnumber = $dir/crlnumber
+default_md = sha256
+policy = anything
+unique_subject = no
+copy_extensions = none
+preserve = yes
+[anything]
+organizationName = optional
+commonName = supplied
+name = optional
+[leaf]
+basicConstraints = critical, CA:FALSE
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid, issuer
+EOF2
+for ca in clientca site; do
+  mkdir -p "$ca.db"
+  : > "$ca.db/index.txt"
+  echo 09 > "$ca.db/serial"
+  echo 01 > "$ca.db/crlnumber"
+  sed "s|\$dir|$ca.db|g" client-ca.cnf > "$ca.db/ca.cnf"
+done
+openssl ca -batch -notext -config clientca.db/ca.cnf -cert clientca.pem -keyfile clientca.key \
+  -in client13-expired.csr -startdate 20200101000000Z -enddate 20210101000000Z -extfile clientca.db/ca.cnf \
+  -extensions leaf -out client13-expired.pem 2>/dev/null
+# The revocation lists name serial 8 through an index entry of each CA.
+for ca in clientca site; do
+  printf 'R\t301001010000Z\t200101000000Z\t08\tunknown\t/CN=Test Client\n' > "$ca.db/index.txt"
+  openssl ca -batch -config "$ca.db/ca.cnf" -cert "$ca.pem" -keyfile "$ca.key" -gencrl -crldays 3650 \
+    -out "$ca.db/revoked.crl" 2>/dev/null
+done
+openssl crl -in site.db/revoked.crl -outform DER -out ComputersRevoked.crl
+openssl crl -in clientca.db/revoked.crl -outform DER -out ComputersRevoked-clientca.crl
+
 find . -maxdepth 1 -name '*.csr' ! -name operator.csr -delete
 touch complete

@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Masthead/Masthead.h"
 #include "tests/Shared/Portable/Masthead/MastheadTestSupport.h"
+#include "tests/Shared/Sites/SigningTestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <openssl/x509.h>
@@ -56,6 +57,39 @@ TEST_F(MastheadLoaderTest, CollectingAgainReplacesTheCertificates) {
   EXPECT_GT(loader.MastheadCertificates().Count(), 0);
   loader.CollectMastheadCertificates(Masthead());
   EXPECT_EQ(loader.MastheadCertificates().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using Members_t = std::vector<std::string>;
+
+class MastheadLoaderLoadTest : public SigningTestDatabase {};
+
+TEST_F(MastheadLoaderLoadTest, ReadsTheServersCredentialsAndTheMastheadFile) {
+  StoreCertificate("site");
+  StoreCertificate("registrar");
+  const MastheadLoader loader(*connection_, KeyFile(), MastheadFile());
+  EXPECT_TRUE(loader.IsLoaded());
+  EXPECT_EQ(Members(loader.Chain().Get()), (Members_t{"site", "registrar"}));
+  EXPECT_EQ(X509_cmp(loader.Certificate(), TestPKI::LoadCertificate("operator").get()), 0);
+  EXPECT_TRUE(CertificateMatchesKey(loader.Certificate(), loader.PrivateKey()));
+  EXPECT_EQ(Members(loader.MastheadCertificates().Get()),
+            (Members_t{"root", "registrar", "site", "root", "registrar", "site"}));
+}
+
+TEST_F(MastheadLoaderLoadTest, EachMissingPieceFailsTheLoad) {
+  // Nothing stored above the certificate: an empty chain, not a failure.
+  EXPECT_EQ(MastheadLoader(*connection_, KeyFile(), MastheadFile()).Chain().Count(), 0);
+  EXPECT_ANY_THROW(MastheadLoader(*connection_, FileLocation(UTF8Ref(directory_.Join("missing.key"))),
+                                  MastheadFile()));
+  EXPECT_ANY_THROW(MastheadLoader(*connection_, KeyFile(), FileLocation(UTF8Ref(directory_.Join("missing.aqdm")))));
+  // The key file holds the key only sealed: its clear form is refused.
+  WritePrivateKeyFile(TestPKI::LoadKey("operator").get(), KeyFile(), false);
+  EXPECT_ANY_THROW(MastheadLoader(*connection_, KeyFile(), MastheadFile()));
+  DeleteAdminFieldByName(*connection_, UTF8Ref("ServerSigningCertificate_3"));
+  EXPECT_THROW(MastheadLoader(*connection_, KeyFile(), MastheadFile()), NoSuchAdminFieldException);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
 #include "Shared/Portable/Zendrel/OpenSSL/PrivateKey.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
+#include "tests/Shared/Database/Certificates/StoredCertificates.h"
 #include "tests/Support/SchemaTestDatabase.h"
 #include "tests/Support/TestPKI.h"
 
@@ -101,26 +102,29 @@ TEST_F(ServerSigningCertificatesTest, WithoutIssuedCertificatesTheFieldsFirstIsC
   EXPECT_THROW(CurrentServerSigningCertificate(*connection_), PEMReadX509Failed);
 }
 
-TEST_F(ServerSigningCertificatesTest, SignerListPairsCertificatesWithDigests) {
+TEST_F(ServerSigningCertificatesTest, SignerListPairsTheStoredChainWithDigests) {
   const AutoX509 signing = Certificate("site");
   struct Case {
     std::vector<std::string> names;
-    std::vector<std::string> chain;
+    std::vector<std::string> stored;  // in CERTIFICATES
     std::vector<std::pair<std::string, int>> expected;
   };
   const Case cases[] = {
-      {{"sha256", "sha1"}, {"site", "registrar"}, {{"site", 672}, {"registrar", 64}}},
-      {{"sha1", "sha256"}, {"site", "registrar", "root"}, {{"site", 672}, {"registrar", 64}, {"root", 64}}},
-      {{"sha256", "sha1"}, {"site"}, {{"site", 672}, {"site", 64}}},
-      {{"sha1", "sha512"}, {"site", "registrar"},
-       {{"site", 64}, {"registrar", 64}, {"site", 674}, {"registrar", 674}}},
-      {{}, {"site", "registrar"}, {}},
+      {{"sha256", "sha1"}, {"registrar"}, {{"site", 672}, {"registrar", 64}}},
+      {{"sha1", "sha256"}, {"root", "registrar"}, {{"site", 672}, {"registrar", 64}, {"root", 64}}},
+      {{"sha256", "sha1"}, {}, {{"site", 672}, {"site", 64}}},
+      // Only the root: the chain breaks above the site.
+      {{"sha256", "sha1"}, {"root"}, {{"site", 672}, {"site", 64}}},
+      {{"sha1", "sha512"}, {"registrar"}, {{"site", 64}, {"registrar", 64}, {"site", 674}, {"registrar", 674}}},
+      {{}, {"registrar"}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.chain.size());
+    SCOPED_TRACE(c.stored.size());
     AllowSignatures(c.names);
+    Run("DELETE FROM CERTIFICATES");
+    for (const std::string& member : c.stored) StoreCertificateRow(*connection_, Certificate(member).get());
     AutoX509Stack certificates;
-    for (const std::string& member : c.chain) certificates.Push(Certificate(member).get());
+    certificates.Push(Certificate("operator").get());
     const std::vector<MessageSigner> signers = MakeSignerList(*connection_, signing.get(), certificates);
     ASSERT_EQ(signers.size(), c.expected.size());
     for (std::size_t i = 0; i < signers.size(); ++i) {
@@ -135,16 +139,15 @@ TEST_F(ServerSigningCertificatesTest, ALoneSigningCertificateTakesTheLoadedListW
   StoreServerCertificates(Pem("site") + Pem("expired"));
   const AutoX509 site = Certificate("site");
   AutoX509Stack certificates;
-  certificates.Push(site.get());
   MakeSignerList(*connection_, site.get(), certificates);
   ASSERT_EQ(certificates.Count(), 2);
   EXPECT_TRUE(Same(certificates.At(1).get(), Certificate("expired").get()));
 
   const AutoX509 expired = Certificate("expired");
   AutoX509Stack alone;
-  alone.Push(expired.get());
   const std::vector<MessageSigner> signers = MakeSignerList(*connection_, expired.get(), alone);
   ASSERT_EQ(alone.Count(), 1);
+  EXPECT_TRUE(Same(alone.At(0).get(), expired.get()));
   ASSERT_EQ(signers.size(), 2u);
   EXPECT_EQ(signers[1].digests, std::set<int>{64});
 }

@@ -139,6 +139,7 @@ const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVeri
   X(X509_get_ext_d2i) \
   X(X509_NAME_dup) \
   X(X509_NAME_cmp) \
+  X(X509_NAME_oneline) \
   X(X509_NAME_entry_count) \
   X(X509_NAME_ENTRY_get_object) \
   X(X509_NAME_ENTRY_set) \
@@ -703,6 +704,9 @@ void* X509_get_ext_d2i(const x509_st* certificate, int nid, int* critical, int* 
 }
 X509_name_st* X509_NAME_dup(const X509_name_st* name) { return Slot(table.X509_NAME_dup)(name); }
 int X509_NAME_cmp(const X509_name_st* a, const X509_name_st* b) { return Slot(table.X509_NAME_cmp)(a, b); }
+char* X509_NAME_oneline(const X509_name_st* name, char* buffer, int size) {
+  return Slot(table.X509_NAME_oneline)(name, buffer, size);
+}
 int X509_NAME_entry_count(const X509_name_st* name) { return Slot(table.X509_NAME_entry_count)(name); }
 asn1_object_st* X509_NAME_ENTRY_get_object(const X509_name_entry_st* entry) {
   return Slot(table.X509_NAME_ENTRY_get_object)(entry);

@@ -128,6 +128,7 @@ void* X509_get_ext_d2i(const x509_st* certificate, int nid, int* critical, int* 
 
 X509_name_st* X509_NAME_dup(const X509_name_st* name);
 int X509_NAME_cmp(const X509_name_st* a, const X509_name_st* b);
+char* X509_NAME_oneline(const X509_name_st* name, char* buffer, int size);
 int X509_NAME_entry_count(const X509_name_st* name);
 asn1_object_st* X509_NAME_ENTRY_get_object(const X509_name_entry_st* entry);
 int X509_NAME_ENTRY_set(const X509_name_entry_st* entry);
