@@ -15,24 +15,17 @@
 #include "Shared/Portable/Net/HTTPServerLogger.h"
 #include "Shared/Portable/Net/URLInfo.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
+#include "Shared/Sites/SiteNameMap.h"
 
 #include <memory>
 #include <vector>
 
-std::int32_t GetActionSiteID(DatabaseConnection& connection) {
-  ODBCStatement statement(connection.GetODBCConnection());
-  std::int32_t siteID = 0;
-  SQLLEN indicator = 0;
-  statement.CheckResult(SQLBindCol(statement.GetHandle(), 1, SQL_C_SLONG, &siteID, 0, &indicator));
-  statement.ExecuteDirect("select SiteID from SITENAMEMAP where Sitename = 'ActionSite'");
-  if (!statement.Fetch()) throw NothingReturnedFromQuery();
-  return siteID;
-}
-
 void FetchActionSiteObjects(DatabaseConnection& connection, const SequenceRange& range,
                             RowReceiver<DatabaseObject>& receiver, ObjectRowErrors& errors,
                             const ActionSiteNameSet& names) {
+  // Without an action site there is nothing to read the objects of.
   const std::int32_t siteID = GetActionSiteID(connection);
+  if (siteID == 0) throw NothingReturnedFromQuery();
   ODBCStatement statement(connection.GetODBCConnection());
   // Content changed after the lower end: a range (a, b) reads a+1 to b.
   std::uint64_t lower = range.lower == 0 ? 0 : range.lower + 1;

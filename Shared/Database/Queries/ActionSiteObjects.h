@@ -38,10 +38,6 @@ struct ActionSiteObjectsQuery {
   static constexpr std::size_t NameFilterLimit = 65533;
 };
 
-// "select SiteID from SITENAMEMAP where Sitename = 'ActionSite'";
-// NothingReturnedFromQuery without that row.
-std::int32_t GetActionSiteID(DatabaseConnection& connection);
-
 void FetchActionSiteObjects(DatabaseConnection& connection, const SequenceRange& range,
                             RowReceiver<DatabaseObject>& receiver, ObjectRowErrors& errors,
                             const ActionSiteNameSet& names = {});
