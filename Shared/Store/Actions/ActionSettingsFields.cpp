@@ -6,8 +6,8 @@
 #include "Shared/Store/Actions/ActionMessageTimeInterval.h"
 #include "Shared/Store/DatabaseObject.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
+#include "Shared/Portable/Pipeline/ConstData.h"
 
 #include <sql.h>
 #include <sqlext.h>

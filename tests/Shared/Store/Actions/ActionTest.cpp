@@ -206,6 +206,10 @@ TEST(Action, StoredExpirationTimeDecidesStatus) {
   EXPECT_TRUE(action.GetExpirationTime()->Equals(DateTime(Day, TimeZone())));
   EXPECT_TRUE(action.IsExpired());
   EXPECT_EQ(action.GetStatus(), ActionExpired);
+
+  const std::optional<DateTime> stored = GetActionExpirationTime(MakeObject({{"ExpirationTime", "86400"}}));
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->Equals(DateTime(Day, TimeZone())));
 }
 
 TEST(Action, StopMarkGivesStoppedStatusAndStopData) {
