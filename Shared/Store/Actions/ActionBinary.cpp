@@ -2,6 +2,7 @@
 
 #include "Shared/Database/Interface/TargetingBinary.h"
 #include "Shared/Portable/Binary/BinaryValueEncoding.h"
+#include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Sites/IssuingFields.h"
 #include "Shared/Store/Actions/Action.h"
 #include "Shared/Store/Actions/BinaryCollections.h"
@@ -137,3 +138,5 @@ void WriteActionBinary(DataWriter& writer, const Action& action) {
 }
 
 void WriteServerDataRow(DataWriter& writer, const Action& action) { WriteActionBinary(writer, action); }
+
+void CheckServerDataRow(const Action& action) { ORV_REQUIRE(action.Targeting().TargetingMethod() != Untargeted); }

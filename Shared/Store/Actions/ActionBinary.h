@@ -22,3 +22,6 @@ void WriteActionSettingsBinary(DataWriter& writer, const ActionSettings& setting
 
 // One row of ServerDataRowReceiver<Action>.
 void WriteServerDataRow(DataWriter& writer, const Action& action);
+// Refuses an untargeted action (RequirementFailure) before its row marker, so
+// that the stream never carries half a row.
+void CheckServerDataRow(const Action& action);

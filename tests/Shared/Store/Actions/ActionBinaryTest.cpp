@@ -2,6 +2,7 @@
 
 #include "Shared/Database/Interface/ServerDataRowReceiver.h"
 #include "Shared/Database/Interface/TargetingBinary.h"
+#include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
 #include "Shared/Sites/IssuingFields.h"
 #include "Shared/Store/Actions/Action.h"
@@ -202,6 +203,11 @@ TEST(ActionBinary, RowReceiverMarksEachActionRow) {
   rows.Row(action);
   rows.EndRows();
   EXPECT_EQ(bytes, "\x01"s + ActionBytes(action) + "\0"s);
+
+  // An action without targeting has no binary form: refused before its marker.
+  bytes.clear();
+  EXPECT_THROW(rows.Row(Action()), RequirementFailure);
+  EXPECT_EQ(bytes, "");
 }
 
 }  // namespace
