@@ -12,10 +12,12 @@
 #include "tests/Shared/Database/Certificates/StoredCertificates.h"
 #include "tests/Shared/Database/Queries/ServerDataTestContext.h"
 #include "tests/Shared/Portable/Masthead/MastheadTestSupport.h"
+#include "tests/Support/RecordingConnection.h"
 #include "tests/Support/SchemaTestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,30 @@ TEST_F(ClientCertificatesTest, TrustedCertificatesAreTheMastheadsTopsAndTheClien
   // The masthead is signed through one chain per digest.
   EXPECT_EQ(members, (std::vector<std::string>{"root", "registrar", "site", "root", "registrar", "site", "clientca",
                                                "site"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClientCertificateStatements, TheVisibleComputersJoinNamesEachServersSessionTable) {
+  for (const DatabaseKind kind : {DatabaseKind::SQLServer, DatabaseKind::Relda}) {
+    const RecordingConnection connection(kind);
+    RecordingConnection::TakeStatements();
+    ComputerIDSet ids;
+    SetRowReceiver<std::uint64_t> receiver(ids);
+    SelectComputersWithCertificates(connection.Connection(), receiver, {0, 9}, std::nullopt);
+    EXPECT_EQ(RecordingConnection::TakeStatements(),
+              std::vector<std::string>{
+                  "select CC.ComputerID from COMPUTER_CERTIFICATES CC where CC.Sequence between ? and ?"});
+    SelectComputersWithCertificates(connection.Connection(), receiver, {0, 9}, 4);
+    const std::string table = kind == DatabaseKind::SQLServer ? "#VISIBLE_COMPUTERS" : "SESSION.VISIBLE_COMPUTERS";
+    const std::vector<std::string> statements = RecordingConnection::TakeStatements();
+    EXPECT_NE(std::find(statements.begin(), statements.end(),
+                        "select CC.ComputerID from COMPUTER_CERTIFICATES CC join " + table +
+                            " C on CC.ComputerID = C.ComputerID where CC.Sequence between ? and ?"),
+              statements.end());
+  }
 }
 
 }  // namespace
