@@ -1,5 +1,6 @@
 #include "Shared/Store/ContentItems/ORVRemedoObject.h"
 
+#include "Shared/Portable/Grammar/TimeParsing.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
 #include "Shared/Store/ContentItems/ContentActionFields.h"
 #include "Shared/Store/DatabaseObject.h"
@@ -251,6 +252,8 @@ TEST(ORVRemedoToObject, WritesColumnsFieldsAndNumberedActions) {
   item.DownloadSize() = 2048;
   item.SourceReleaseDate() = Date(9, 12, 2003);
   item.SetDomain(0x42455343);
+  item.ModificationTime() = ParseDateTime(UTF8Ref("Tue, 03 Feb 2004 10:20:30 +0100"));
+  item.MIMEFields()["X-Extra"] = "extra";
   for (const char* id : {"One", "Two", "Three"}) {
     RemedoAction action;
     action.ID.Assign(UTF8Ref(std::string_view(id)));
@@ -296,6 +299,11 @@ TEST(ORVRemedoToObject, WritesColumnsFieldsAndNumberedActions) {
   EXPECT_EQ(back.SourceReleaseDate(), item.SourceReleaseDate());
   EXPECT_EQ(back.GetDomain(), item.GetDomain());
   EXPECT_EQ(back.Category().Text().View(), "Cat");
+  ASSERT_TRUE(back.ModificationTime());
+  EXPECT_EQ(back.ModificationTime()->date, Date(3, 2, 2004));
+  EXPECT_EQ(back.ModificationTime()->time.hour, 10);
+  EXPECT_EQ(back.MIMEFields().at("x-extra"), "extra");
+  EXPECT_EQ(back.MIMEFields().size(), 1u);
 
   SearchDefinition rule;
   item.SetAutoGroup(UTF8Ref("true"), rule);
