@@ -56,6 +56,12 @@ TEST_F(ActionStorageTest, CreateActionRowsWritesEveryLayer) {
                   "coalesce(TargetingProperties, 'null') || ',' || coalesce(SourceSiteURL, 'null') || ',' || "
                   "Relevance || ',' || ScriptType || ',' || Script || ',' || SuccessCriteriaType from ACTIONS"),
             "12,0,4294967291,0,null,0,0,0,null,null,Patch,2,2023-11-14 22:13:20,1,null,null,true,2,echo hello,1;");
+  // Without settings fields: times of day in client local time, every day
+  // allowed, no start or end.
+  EXPECT_EQ(Query("select TimeZone || ',' || DayOfWeekSun || DayOfWeekSat || ',' || coalesce(StartDate::text, "
+                  "'null') || ',' || coalesce(InceptionTime::text, 'null') || ',' || coalesce(EndTime::text, "
+                  "'null') from ACTIONS"),
+            "0,11,null,null,null;");
   EXPECT_EQ(Query("select ActionID || ':' || ComputerID from ACTION_TARGET_STATIC order by ComputerID"),
             "12:1;12:2;12:3;");
   EXPECT_EQ(Query("select Name || '=' || Value from ACTION_FIELDS"), "X-Fixlet-ID=77;");
