@@ -1,4 +1,4 @@
-#include "RootServer/ContentTypeInsertIfAbsent.h"
+#include "Shared/Database/RecordContentType.h"
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCStatement.h"
@@ -15,15 +15,15 @@
 namespace {
 
 // The forms of the two other servers differ only in the type the kind is cast to.
-TEST(ContentTypeInsertIfAbsentTest, FormsDifferOnlyInTheTypeCast) {
-  std::string relda(ContentTypeInsertIfAbsent::Relda);
+TEST(RecordContentTypeStatementTest, FormsDifferOnlyInTheTypeCast) {
+  std::string relda(RecordContentTypeStatement::Relda);
   relda.replace(relda.find("cast(? as smallint)"), 19, "cast(? as tinyint)");
-  EXPECT_EQ(relda, ContentTypeInsertIfAbsent::SQLServer);
-  EXPECT_TRUE(ContentTypeInsertIfAbsent::SQLServer.starts_with("merge into CONTENT_TYPES as T\nusing (values ( "));
-  EXPECT_TRUE(ContentTypeInsertIfAbsent::SQLServer.ends_with("\n  S.OldSiteID\n);"));
+  EXPECT_EQ(relda, RecordContentTypeStatement::SQLServer);
+  EXPECT_TRUE(RecordContentTypeStatement::SQLServer.starts_with("merge into CONTENT_TYPES as T\nusing (values ( "));
+  EXPECT_TRUE(RecordContentTypeStatement::SQLServer.ends_with("\n  S.OldSiteID\n);"));
 }
 
-class ContentTypeInsertIfAbsentOnPostgreSQLTest : public SchemaDatabaseTest {
+class RecordContentTypeStatementOnPostgreSQLTest : public SchemaDatabaseTest {
 protected:
   void SetUp() override {
     SchemaDatabaseTest::SetUp();
@@ -41,7 +41,7 @@ protected:
         SQLBindParameter(handle, 3, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0, &type, 0, nullptr));
     statement.CheckResult(
         SQLBindParameter(handle, 4, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &oldSiteID, 0, nullptr));
-    statement.ExecuteDirect(UTF8Ref(ContentTypeInsertIfAbsent::PostgreSQL));
+    statement.ExecuteDirect(UTF8Ref(RecordContentTypeStatement::PostgreSQL));
   }
 
   std::string Rows() {
@@ -58,7 +58,7 @@ protected:
 
 // A row for the same content and site is left as it is, whatever its kind; the
 // same content in another site is a row of its own.
-TEST_F(ContentTypeInsertIfAbsentOnPostgreSQLTest, ExistingRowIsKeptWhateverItsType) {
+TEST_F(RecordContentTypeStatementOnPostgreSQLTest, ExistingRowIsKeptWhateverItsType) {
   Insert(12, 3000, 1, 3000);
   Insert(12, 3000, 4, 9);
   Insert(12, 3001, 2, 3001);
