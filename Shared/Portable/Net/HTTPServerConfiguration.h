@@ -45,15 +45,15 @@ struct HTTPServerConfiguration {
   std::int32_t maxRequestLineLength = 32768;
   std::int64_t readTimeOutMicroseconds = 60'000'000;
   std::int64_t writeTimeOutMicroseconds = 300'000'000;
-  FileLocation serverRoot{UTF8Ref("\\wwwroot")};
+  FileLocation serverRoot{UTF8Ref("wwwroot")};
   std::int32_t throttleKBPS = 0;
   bool useTLS = false;
   bool requireTLS12 = false;
   // TLS or plain per connection, by the first byte the client sends.
   bool allowTLSMixedMode = false;
   AutoUString<UTF8> tlsCipherList{UTF8Ref("HIGH:!ADH:!AECDH:!kDH:!kECDH:!PSK:!SRP")};
-  FileLocation certificateFile{UTF8Ref("\\certfile.pem")};
-  FileLocation privateKeyFile{UTF8Ref("\\private.key")};
+  FileLocation certificateFile{UTF8Ref("certfile.pem")};
+  FileLocation privateKeyFile{UTF8Ref("private.key")};
   bool dynamicThrottleEnabled = false;
   std::int32_t dynamicThrottleMaxKBPS = 0;
   std::int32_t dynamicThrottleMinKBPS = 0;

@@ -28,7 +28,7 @@ TEST_F(HTTPServerConfigurationTest, KeepsTheDefaultsWithoutSettings) {
   EXPECT_EQ(configuration.maxRequestLineLength, 32768);
   EXPECT_EQ(configuration.readTimeOutMicroseconds, 60'000'000);
   EXPECT_EQ(configuration.writeTimeOutMicroseconds, 300'000'000);
-  EXPECT_EQ(configuration.serverRoot.Path().ToStdString(), "\\wwwroot");
+  EXPECT_EQ(configuration.serverRoot.Path().ToStdString(), "wwwroot");
   EXPECT_FALSE(configuration.useTLS);
   EXPECT_FALSE(configuration.allowTLSMixedMode);
   EXPECT_EQ(configuration.tlsCipherList.ToStdString(), "HIGH:!ADH:!AECDH:!kDH:!kECDH:!PSK:!SRP");
