@@ -14,6 +14,7 @@
 #include "Shared/Portable/Zlib/CompressedUTF8String.h"
 #include "Shared/Sites/IssuingFields.h"
 #include "Shared/Sites/SiteIdentity.h"
+#include "Shared/Sites/Verification/TextfieldsHashPair.h"
 #include "Shared/Store/Actions/ActionSettings.h"
 #include "Shared/Store/Baselines/BaselineComponent.h"
 #include "Shared/Store/ContentType.h"
@@ -186,6 +187,10 @@ public:
   const std::optional<DateTime>& ModificationTime() const noexcept { return modificationTime_; }
   std::optional<std::string>& Creator() noexcept { return creator_; }
   const std::optional<std::string>& Creator() const noexcept { return creator_; }
+  // The digests of the stored object's fields, for items of this deployment's
+  // own sites; their signature check needs them.
+  std::optional<TextfieldsHashPair>& TextfieldsHashes() noexcept { return textfieldsHashes_; }
+  const std::optional<TextfieldsHashPair>& TextfieldsHashes() const noexcept { return textfieldsHashes_; }
 
 private:
   [[noreturn]] void FailNotAnalysis(const char* what) const;
@@ -221,6 +226,7 @@ private:
   bool hasMessage_ = true;
   std::optional<DateTime> modificationTime_;
   std::optional<std::string> creator_;
+  std::optional<TextfieldsHashPair> textfieldsHashes_;
 };
 
 // The name to show for an item: `name` when given, else its title; for an
