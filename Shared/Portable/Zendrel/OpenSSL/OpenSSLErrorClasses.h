@@ -241,6 +241,8 @@ class SSL_write_Failed : public OpenSSLError {};
 // Bringing the library into the configured FIPS mode; or the library already runs in the other
 // mode.
 class ORV_FIPS_mode_set_Failed : public OpenSSLError {};
+// RAND_status still reports an unseeded generator after three RAND_poll calls.
+class RandomGeneratorNotSeeded : public OpenSSLError {};
 
 // Whether a queued error code says the library refused an algorithm that the
 // active FIPS provider does not offer: a fetch in the EVP library that ended

@@ -437,6 +437,8 @@ void SetUpLibrary() {
   Crypto::OPENSSL_init_crypto(
       OPENSSL_INIT_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
   for (int poll = 0; poll < 3 && Crypto::RAND_status() != 1; ++poll) Crypto::RAND_poll();
+  // Keys and nonces drawn from an unseeded generator could be guessed.
+  if (Crypto::RAND_status() != 1) throw RandomGeneratorNotSeeded();
   Crypto::ASN1_STRING_set_default_mask_asc("default");
 }
 
@@ -517,6 +519,16 @@ void InitializeOpenSSL(bool fips) { Initialize(fips, nullptr); }
 void RequireOpenSSLInitialized() {
   const std::lock_guard lock(bindingLock);
   if (!initialized.load(std::memory_order_acquire)) throw OpenSSLNotInitialized();
+}
+
+bool IsOpenSSLInitialized() {
+  const std::lock_guard lock(bindingLock);
+  return initialized.load(std::memory_order_acquire);
+}
+
+bool IsFIPSModeEnabled() {
+  const std::lock_guard lock(bindingLock);
+  return initialized.load(std::memory_order_acquire) && Crypto::EVP_default_properties_is_fips_enabled(nullptr) != 0;
 }
 
 std::string GetOpenSSLLibraryName() {

@@ -468,7 +468,9 @@ void LoadCryptoLibrary(CryptoLibraryLoadResult& result, bool fips, const char* d
 std::string CryptoLibraryName();
 
 // Binds and sets up the library once per process, then brings it into the
-// requested mode: FIPS through the library's FIPS provider. A location that
+// requested mode: FIPS through the library's FIPS provider. A random generator
+// still unseeded after three polls raises RandomGeneratorNotSeeded and leaves
+// the library uninitialised. A location that
 // names a file stands for its directory. Once initialised, asking for the other
 // mode raises ORV_FIPS_mode_set_Failed and nothing is bound again.
 void InitializeOpenSSL(bool fips, const FileLocation& location);
@@ -476,6 +478,10 @@ void InitializeOpenSSL(bool fips);
 
 // Raises OpenSSLNotInitialized unless InitializeOpenSSL has succeeded.
 void RequireOpenSSLInitialized();
+// Whether InitializeOpenSSL has succeeded in this process.
+bool IsOpenSSLInitialized();
+// False before initialisation, whatever a masthead asks for.
+bool IsFIPSModeEnabled();
 
 // The bound library's file name and version text; the library must be
 // initialised.

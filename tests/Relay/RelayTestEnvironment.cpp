@@ -1,0 +1,10 @@
+#include "tests/Support/PostgresTestServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The private server of the relay tests.
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new PostgresTestEnvironment());
+
+}  // namespace
