@@ -5,7 +5,6 @@
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/Queries/VisibleComputersTable.h"
 #include "Shared/Database/StatementText.h"
-#include "Shared/Portable/Binary/BinaryValueEncoding.h"
 #include "Shared/Portable/Pipeline/ConstDataReader.h"
 #include "Shared/Portable/Pipeline/PipelineExceptions.h"
 #include "Shared/Store/Actions/ActionReaders.h"
@@ -29,22 +28,13 @@ bool HasRows(DatabaseConnection& connection, std::string_view sql, std::int32_t 
   return found;
 }
 
-ManagementRightList ParseManagementRights(ConstData stored) {
+TextPairList ParseManagementRights(ConstData stored) {
   ConstDataReader reader(stored);
-  ManagementRightList rights;
   try {
-    std::uint32_t count = 0;
-    ReadUint32(reader, count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      ManagementRight right;
-      ReadSizedData(reader, right.first);
-      ReadSizedData(reader, right.second);
-      rights.push_back(std::move(right));
-    }
+    return ReadTextPairList(reader);
   } catch (const NoMoreData&) {
     throw MalformedManagementRights();
   }
-  return rights;
 }
 
 }  // namespace
@@ -66,7 +56,7 @@ std::set<std::uint32_t> RolesOfUser(DatabaseConnection& connection, std::int32_t
   return roles;
 }
 
-std::optional<ManagementRightList> ManagementRightsOfOperator(DatabaseConnection& connection, std::int32_t userID,
+std::optional<TextPairList> ManagementRightsOfOperator(DatabaseConnection& connection, std::int32_t userID,
                                                               const ManagementRightsVerifier& verifier) {
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t user = userID;
@@ -82,9 +72,9 @@ std::optional<ManagementRightList> ManagementRightsOfOperator(DatabaseConnection
   return ParseManagementRights(stored);
 }
 
-bool ManagementRightsContained(const ManagementRightList& rights, const ManagementRightList& of) {
-  return std::all_of(rights.begin(), rights.end(), [&](const ManagementRight& right) {
-    return std::any_of(of.begin(), of.end(), [&](const ManagementRight& candidate) {
+bool ManagementRightsContained(const TextPairList& rights, const TextPairList& of) {
+  return std::all_of(rights.begin(), rights.end(), [&](const TextPair& right) {
+    return std::any_of(of.begin(), of.end(), [&](const TextPair& candidate) {
       return candidate.first.View() == right.first.View() && candidate.second.View() == right.second.View();
     });
   });
@@ -95,7 +85,7 @@ bool CanActOnActions(DatabaseConnection& connection, const ServerDataUser& user,
   if (user.IsMaster()) return true;
   const std::int32_t callerID = user.GetUserID();
   const std::set<std::uint32_t> callerRoles = RolesOfUser(connection, callerID);
-  std::optional<std::optional<ManagementRightList>> callerRights;
+  std::optional<std::optional<TextPairList>> callerRights;
   for (const std::uint32_t id : ids) {
     const std::int32_t issuerID = GetActionIssuer(connection, id);
     if (issuerID == callerID) continue;
@@ -103,7 +93,7 @@ bool CanActOnActions(DatabaseConnection& connection, const ServerDataUser& user,
     if (IsMasterOperator(connection, issuerID)) return false;
     const std::set<std::uint32_t> issuerRoles = RolesOfUser(connection, issuerID);
     if (!std::includes(callerRoles.begin(), callerRoles.end(), issuerRoles.begin(), issuerRoles.end())) return false;
-    const std::optional<ManagementRightList> issuerRights = ManagementRightsOfOperator(connection, issuerID, verifier);
+    const std::optional<TextPairList> issuerRights = ManagementRightsOfOperator(connection, issuerID, verifier);
     if (!issuerRights) return false;
     if (!callerRights) callerRights = ManagementRightsOfOperator(connection, callerID, verifier);
     if (!*callerRights || !ManagementRightsContained(*issuerRights, **callerRights)) return false;

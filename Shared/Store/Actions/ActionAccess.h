@@ -7,14 +7,13 @@
 
 #include "Shared/Portable/Pipeline/ConstData.h"
 #include "Shared/Portable/Text/AutoUString.h"
+#include "Shared/Sites/Operators/TextPairList.h"
 #include "Shared/Store/Actions/Action.h"
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 class DatabaseConnection;
 class ServerDataUser;
@@ -39,10 +38,6 @@ struct CanSeeActionCall {
   static constexpr std::string_view PostgreSQL = "SELECT * FROM fetch_canSeeAction( ?, ? )";
 };
 
-// One management right: a computer assignment, its path and its relevance.
-using ManagementRight = std::pair<AutoUString<UTF8>, AutoUString<UTF8>>;
-using ManagementRightList = std::vector<ManagementRight>;
-
 // Checks an operator's stored management rights against the signed data of
 // its USERINFO row; raises when they do not verify, so that rights changed
 // behind the server's back are never used.
@@ -60,16 +55,17 @@ public:
 
 std::set<std::uint32_t> RolesOfUser(DatabaseConnection& connection, std::int32_t userID);
 
-// None when the operator has none stored (or no row). The stored form is a
-// 32-bit little-endian count and that many pairs of sized texts (path,
-// relevance); anything after them is not a right. The verifier sees the
-// stored bytes and the row's signed data before they are read.
-std::optional<ManagementRightList> ManagementRightsOfOperator(DatabaseConnection& connection, std::int32_t userID,
+// The operator's computer assignments, each one management right; none when
+// the operator has none stored (or no row). The stored form begins with the
+// assignments as a text pair list; what follows them is not read. The
+// verifier sees the stored bytes and the row's signed data before they are
+// read.
+std::optional<TextPairList> ManagementRightsOfOperator(DatabaseConnection& connection, std::int32_t userID,
                                                               const ManagementRightsVerifier& verifier);
 
 // Every right of `rights` equals one of `of`; an empty list is contained in
 // any list.
-bool ManagementRightsContained(const ManagementRightList& rights, const ManagementRightList& of);
+bool ManagementRightsContained(const TextPairList& rights, const TextPairList& of);
 
 // The issuers are read in ascending identifier order; an identifier without
 // flags raises NothingReturnedFromQuery, except for a master operator, for
