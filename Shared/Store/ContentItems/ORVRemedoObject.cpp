@@ -6,6 +6,7 @@
 #include "Shared/Portable/Numbers/ByteSize.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
+#include "Shared/Sites/Descriptions/ContentDescription.h"
 #include "Shared/Store/ActionDescriptionLink.h"
 #include "Shared/Store/Baselines/BaselineComponentXML.h"
 #include "Shared/Store/ContentField.h"
@@ -13,7 +14,6 @@
 #include "Shared/Portable/MIME/MessageMaker.h"
 #include "Shared/Store/ContentItems/AnalysisTemplateReceiver.h"
 #include "Shared/Store/ContentItems/ContentActionFields.h"
-#include "Shared/Store/ContentItems/LegacyContentBody.h"
 #include "Shared/Store/ContentItems/SourceReleaseDate.h"
 #include "Shared/Store/DatabaseObject.h"
 #include "Shared/Store/SearchDefinitionXML.h"
@@ -130,7 +130,8 @@ ActionDescriptionLink DescribeAction(const ActionParts& parts, UTF8Ref actionID,
     if (pre != parts.preLinks.end() && link != parts.links.end() && post != parts.postLinks.end())
       return ActionDescriptionLink{pre->second, link->second, post->second};
   }
-  return ExtractActionLinkFromBody(body, actionID);
+  LinkParts fromBody = ExtractActionLinkParts(body, actionID);
+  return ActionDescriptionLink{std::move(fromBody.prelink), std::move(fromBody.linkText), std::move(fromBody.postlink)};
 }
 
 void BuildActions(const ActionParts& parts, ORVRemedo& item) {
@@ -264,7 +265,8 @@ void MakeORVRemedoFromDatabaseObject(const DatabaseObject& object, const Propert
   }
 
   item.SetHasMessage(hasMessage);
-  if (!hasMessage) item.SetDescription(CompressedUTF8String(MessageTextFromBody(item.GetBody()).Ref()));
+  // Older content frames its message with include directives.
+  if (!hasMessage) item.SetDescription(CompressedUTF8String(ExtractIncludedSection(item.GetBody()).Ref()));
   BuildActions(parts, item);
   if (wizard.dataStore && wizard.name && wizard.startURL)
     item.WizardData() = WizardData{*wizard.dataStore, *wizard.name, *wizard.startURL, false};
