@@ -1,5 +1,10 @@
 #include "Shared/Sites/Replication/ReplicationGraph.h"
 
+#include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/SQLTimestamp.h"
+#include "Shared/Database/StatementText.h"
+
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <boost/property_map/property_map.hpp>
@@ -22,6 +27,33 @@ struct SaturatingSum {
   }
 };
 
+std::int32_t IntegerColumn(ODBCStatement& statement, SQLUSMALLINT column, SQLLEN& indicator) {
+  SQLINTEGER value = 0;
+  statement.CheckResult(SQLGetData(statement.GetHandle(), column, SQL_C_SLONG, &value, sizeof value, &indicator));
+  return indicator == SQL_NULL_DATA ? 0 : value;
+}
+
+ReplicationEdgeMap LoadEdges(DatabaseConnection& connection) {
+  ODBCStatement statement(connection.GetODBCConnection());
+  statement.ExecuteDirect(UTF8Ref(ReplicationEdgesSelect));
+  ReplicationEdgeMap edges;
+  while (statement.Fetch()) {
+    SQLLEN indicator = 0;
+    const auto source = static_cast<std::uint8_t>(IntegerColumn(statement, 1, indicator));
+    const auto destination = static_cast<std::uint8_t>(IntegerColumn(statement, 2, indicator));
+    ReplicationEdge edge;
+    edge.weight = IntegerColumn(statement, 3, indicator);
+    edge.connected = IntegerColumn(statement, 4, indicator) != 0;
+    edge.lastError = statement.GetStringColumn(5);
+    SQL_TIMESTAMP_STRUCT time{};
+    statement.CheckResult(
+        SQLGetData(statement.GetHandle(), 6, SQL_C_TYPE_TIMESTAMP, &time, sizeof time, &indicator));
+    if (indicator != SQL_NULL_DATA) edge.lastReplicationTime = DateTimeFromSQLTimestamp(time);
+    edges.insert_or_assign({source, destination}, std::move(edge));
+  }
+  return edges;
+}
+
 std::size_t VertexIndex(const ReplicationServerMap& servers, std::uint8_t id) {
   const auto found = servers.find(id);
   if (found == servers.end()) throw ReplicationGraphException();
@@ -32,6 +64,9 @@ std::size_t VertexIndex(const ReplicationServerMap& servers, std::uint8_t id) {
 
 ReplicationGraph::ReplicationGraph(ReplicationServerMap servers, ReplicationEdgeMap edges)
     : servers_(std::move(servers)), edges_(std::move(edges)) {}
+
+ReplicationGraph::ReplicationGraph(DatabaseConnection& connection)
+    : servers_(GetReplicationServers(connection)), edges_(LoadEdges(connection)) {}
 
 ReplicationServer& ReplicationGraph::GetServer(std::uint8_t id) {
   const auto found = servers_.find(id);
@@ -97,4 +132,20 @@ std::uint8_t ReplicationGraph::NextHop(const ReplicationGraph& graph, std::uint8
     current = found->second;
   }
   return server;
+}
+
+void SaveReplicationGraph(DatabaseConnection& connection, const ReplicationGraph& graph) {
+  UpdateReplicationServers(connection, graph.Servers());
+  ODBCStatement statement(connection.GetODBCConnection());
+  const UTF8Ref sql(StatementText<UpdateReplicationEdgeWeightCall>(connection.GetDatabaseKind()));
+  for (const auto& [key, edge] : graph.Edges()) {
+    SQLINTEGER values[3] = {key.first, key.second, edge.weight};
+    const SQLSMALLINT types[3] = {SQL_TINYINT, SQL_TINYINT, SQL_INTEGER};
+    for (SQLUSMALLINT i = 0; i < 3; ++i)
+      statement.CheckResult(SQLBindParameter(statement.GetHandle(), static_cast<SQLUSMALLINT>(i + 1),
+                                             SQL_PARAM_INPUT, SQL_C_SLONG, types[i], 0, 0, &values[i], 0, nullptr));
+    statement.ExecuteDirect(sql);
+    statement.CloseCursor();
+    statement.ResetParameters();
+  }
 }

@@ -1,6 +1,7 @@
 // The replication links between the root servers of a deployment as a
-// directed graph: servers are vertices, a link from a source server to a
-// destination server is a weighted edge. Path questions look for the
+// directed graph, loaded from and saved to the database: servers are
+// vertices, a link from a source server to a destination server is a
+// weighted edge. Path questions look for the
 // cheapest chain of links from each server to a root, following links in
 // their own direction; every question runs a fresh search. A link of
 // negative weight makes every search that meets it raise boost::negative_edge.
@@ -14,8 +15,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+class DatabaseConnection;
 
 // A (source, destination) pair without a link.
 class NoSuchReplicationEdge : public DebuggableException {};
@@ -35,9 +39,33 @@ struct ReplicationEdge {
 using ReplicationEdgeKey = std::pair<std::uint8_t, std::uint8_t>;
 using ReplicationEdgeMap = std::map<ReplicationEdgeKey, ReplicationEdge>;
 
+// Links of weight 0 are left out, and so are links that start or end at a
+// deleted server; a link never seen has no connectivity row.
+inline constexpr char ReplicationEdgesSelect[] =
+    "select w.SrcServerID, w.DstServerID, w.EdgeWeight, c.IsConnected, c.LastError, c.LastReplicationTime "
+    "from REPLICATION_EDGE_WEIGHTS w left join REPLICATION_EDGE_CONNECTIVITY c on c.SrcServerID = w.SrcServerID "
+    "and c.DstServerID = w.DstServerID where w.EdgeWeight <> 0 "
+    "and w.SrcServerID in (select ServerID from REPLICATION_SERVERS where IsDeleted = 0) "
+    "and w.DstServerID in (select ServerID from REPLICATION_SERVERS where IsDeleted = 0)";
+
+// The weight of one link; like a server's change, it raises the row's version
+// vector and clears its origin.
+struct UpdateReplicationEdgeWeightCall {
+  static constexpr std::string_view SQLServer = "{ call update_replication_edge_weights( ?, ?, ? ) }";
+  static constexpr std::string_view Relda = "{ call update_replication_edge_weights( ?, ?, ? ) }";
+  static constexpr std::string_view PostgreSQL =
+      "INSERT INTO REPLICATION_EDGE_WEIGHTS (SrcServerID, DstServerID, EdgeWeight, ManyVersion) "
+      "VALUES (?, ?, ?, dbo.fn_IncrementManyVersion(''::bytea)) "
+      "ON CONFLICT (SrcServerID, DstServerID) DO UPDATE SET EdgeWeight = EXCLUDED.EdgeWeight, "
+      "ManyVersion = dbo.fn_IncrementManyVersion(REPLICATION_EDGE_WEIGHTS.ManyVersion), "
+      "OriginServerID = NULL, OriginSequence = NULL";
+};
+
 class ReplicationGraph {
 public:
   ReplicationGraph(ReplicationServerMap servers, ReplicationEdgeMap edges);
+  // The live servers and their links.
+  explicit ReplicationGraph(DatabaseConnection& connection);
 
   const ReplicationServerMap& Servers() const noexcept { return servers_; }
   const ReplicationEdgeMap& Edges() const noexcept { return edges_; }
@@ -65,3 +93,6 @@ private:
   ReplicationServerMap servers_;
   ReplicationEdgeMap edges_;
 };
+
+// Every server, then every link's weight; nothing is committed.
+void SaveReplicationGraph(DatabaseConnection& connection, const ReplicationGraph& graph);

@@ -1,5 +1,9 @@
 #include "Shared/Sites/Replication/ReplicationGraph.h"
 
+#include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Database/ODBCStatement.h"
+#include "tests/Support/SchemaTestDatabase.h"
+
 #include <boost/config.hpp>
 #include <boost/graph/exception.hpp>
 #include <gtest/gtest.h>
@@ -80,4 +84,46 @@ TEST(ReplicationGraphTest, LookupsRefuseWhatIsAbsent) {
   EXPECT_THROW(graph.GetEdge(1, 2), NoSuchReplicationEdge);
   EXPECT_EQ(graph.GetServer(2).url.View(), "https://server2");
   EXPECT_THROW(graph.GetServer(3), NoSuchReplicationServer);
+}
+
+namespace {
+
+class ReplicationGraphDatabaseTest : public SchemaDatabaseTest {
+protected:
+  void SetUp() override {
+    SchemaDatabaseTest::SetUp();
+    connection_ = Connect();
+    Run("INSERT INTO REPLICATION_SERVERS (ServerID, DNS, URL, IntervalSeconds, IsDeleted) VALUES "
+        "(0, 'a', 'https://a', 60, 0), (1, 'b', 'https://b', 120, 0), (2, 'c', 'https://c', 60, 1)");
+    Run("INSERT INTO REPLICATION_EDGE_WEIGHTS (SrcServerID, DstServerID, EdgeWeight) VALUES "
+        "(1, 0, 5), (0, 1, 0), (2, 0, 1)");
+    Run("INSERT INTO REPLICATION_EDGE_CONNECTIVITY (SrcServerID, DstServerID, IsConnected, LastReplicationTime, "
+        "LastError) VALUES (1, 0, 1, '2024-05-06 07:08:09', 'timed out')");
+  }
+  void Run(const std::string& sql) { ODBCStatement(connection_->GetODBCConnection()).ExecuteDirect(UTF8Ref(sql)); }
+
+  std::unique_ptr<DatabaseConnection> connection_;
+};
+
+}  // namespace
+
+TEST_F(ReplicationGraphDatabaseTest, LoadsLiveServersAndWeightedLinksAndSavesThem) {
+  ReplicationGraph graph(*connection_);
+  EXPECT_EQ(graph.Servers().size(), 2u);
+  EXPECT_EQ(graph.GetServer(1).interval, 120'000'000);
+  ASSERT_EQ(graph.Edges().size(), 1u);
+  const ReplicationEdge& edge = graph.GetEdge(1, 0);
+  EXPECT_EQ(edge.weight, 5);
+  EXPECT_TRUE(edge.connected);
+  EXPECT_EQ(edge.lastError.View(), "timed out");
+  ASSERT_TRUE(edge.lastReplicationTime.has_value());
+  EXPECT_EQ(edge.lastReplicationTime->MicrosecondsSinceEpoch(), 1'714'979'289'000'000);
+  EXPECT_EQ(ReplicationGraph::NextHop(graph, 0, 1), 1);
+
+  graph.GetEdge(1, 0).weight = 9;
+  graph.GetServer(0).interval = 30'000'000;
+  SaveReplicationGraph(*connection_, graph);
+  ReplicationGraph reloaded(*connection_);
+  EXPECT_EQ(reloaded.GetEdge(1, 0).weight, 9);
+  EXPECT_EQ(reloaded.GetServer(0).interval, 30'000'000);
 }
