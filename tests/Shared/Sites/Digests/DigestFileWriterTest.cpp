@@ -1,5 +1,8 @@
 #include "Shared/Sites/Digests/DigestFileWriter.h"
 
+#include "Shared/Portable/Files/FilePumps.h"
+#include "Shared/Portable/MIME/MessagePartMaker.h"
+#include "Shared/Sites/Digests/RemedoMIMEDigestReceiver.h"
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7Verification.h"
 #include "tests/Shared/Portable/Masthead/MastheadTestSupport.h"
 
@@ -74,4 +77,28 @@ TEST_F(DigestFileWriterTest, RefusesContentWhoseSignatureDoesNotVerify) {
 TEST_F(DigestFileWriterTest, UnwrapsSignedContentWithCRLF) {
   const auto text = UnwrapSignedContent(ConstData(MastheadTest::SignBySite("Subject: One\n\nline 1\nline 2")));
   EXPECT_EQ(text.View(), "Subject: One\r\n\r\nline 1\r\nline 2");
+}
+
+TEST_F(DigestFileWriterTest, ReadsBackThroughTheSiteContentReader) {
+  DigestFileWriter writer(Directory(), "Questions.qdx");
+  writer.Begin();
+  writer.AddSignedItem(ConstData(MastheadTest::SignBySite("Subject: First item\nX-Remedo-ID: 5\nX-Remedo-Type: Task\n"
+                                                          "X-Relevant-When: true\n"
+                                                          "Content-Type: text/plain; charset=us-ascii\n\nbody one")),
+                       {});
+  writer.AddSignedItem(ConstData(MastheadTest::SignBySite("Subject: Second item\nX-Remedo-ID: 9\nX-Relevant-When: false\n"
+                                                          "Content-Type: text/plain; charset=us-ascii\n\nbody two")),
+                       {});
+  writer.Finish();
+
+  bool stop = false;
+  RemedoMap items;
+  RemedoMIMEDigestReceiver receiver("Questions.qdx", "Test Site", 7, &stop, Directory(), nullptr, items);
+  MessagePartMaker maker;
+  maker.SetTarget(receiver);
+  ReadMessageFile(writer.Location(), maker);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items.at(5).GetTitle().View(), "First item");
+  EXPECT_EQ(items.at(5).GetContentType(), ContentType::Task);
+  EXPECT_EQ(items.at(9).GetTitle().View(), "Second item");
 }
