@@ -95,9 +95,9 @@ AutoUString<UTF8> ExtractIncludedSection(UTF8Ref text) {
 LinkParts ExtractActionLinkParts(UTF8Ref text, UTF8Ref contentID) {
   const std::string id = EscapeForPattern(contentID);
   const std::string include(IncludeDirective);
-  const boost::regex pattern("<A href=\"cid:" + id + "\">" + include + "(.*?)<A href=\"cid:" + id +
-                                 "\">(.*?)</A>(.*?)" + include,
-                             boost::regex::perl);
+  const boost::regex pattern(
+      "<A href=\"cid:" + id + "\">" + include + "(.*?)<A href=\"cid:" + id + "\">(.*?)</A>(.*?)" + include,
+      boost::regex::perl);
   boost::match_results<const char*> match;
   if (!boost::regex_search(text.begin, text.end, match, pattern)) return {};
   return {GroupText(match, 1), GroupText(match, 2), GroupText(match, 3)};

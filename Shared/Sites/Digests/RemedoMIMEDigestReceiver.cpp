@@ -310,7 +310,8 @@ void RemedoMIMEDigestReceiver::ClearItem() noexcept {
 }
 
 void RemedoMIMEDigestReceiver::LogInvalidIdentifier() const {
-  if (IsLogCategoryEnabled("critical")) LogLine("critical") << "Remedo ID is invalid! Skipping Remedo " << object_.Name.Ref();
+  if (IsLogCategoryEnabled("critical"))
+    LogLine("critical") << "Remedo ID is invalid! Skipping Remedo " << object_.Name.Ref();
 }
 
 void RemedoMIMEDigestReceiver::LogUnknownKind() const {

@@ -177,9 +177,9 @@ private:
 // server; stops with GatherCancelled once the cancel event is set.
 class ContentTypesRemedoMIMEDigestReceiver : public RemedoMIMEDigestReceiver {
 public:
-  ContentTypesRemedoMIMEDigestReceiver(UTF8Ref digestFileName, UTF8Ref siteName, std::int32_t siteID,
-                                       const bool* stop, Event& cancel, const FileLocation& siteDirectory,
-                                       DatabaseConnection* connection, RemedoMap& items, ContentKindMap& kinds);
+  ContentTypesRemedoMIMEDigestReceiver(UTF8Ref digestFileName, UTF8Ref siteName, std::int32_t siteID, const bool* stop,
+                                       Event& cancel, const FileLocation& siteDirectory, DatabaseConnection* connection,
+                                       RemedoMap& items, ContentKindMap& kinds);
 
   void ItemComplete(std::uint64_t offset, std::uint32_t contentType) override;
 

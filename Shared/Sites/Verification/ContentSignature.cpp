@@ -3,7 +3,7 @@
 #include "Shared/Portable/FileLists/STDFileList.h"
 #include "Shared/Portable/Files/FileName.h"
 #include "Shared/Portable/Files/FilePumps.h"
-#include "Shared/Portable/Formatting/FormatUString.h"
+#include "Shared/Portable/Formatting/FormatOverrideContext.h"
 #include "Shared/Portable/Lines/LineMaker.h"
 #include "Shared/Portable/MIME/MessageMaker.h"
 #include "Shared/Portable/MIME/MessagePartMaker.h"
@@ -37,15 +37,16 @@ void VerifyGatheredItem(const ORVRemedo& item, AuthenticationInterface& authenti
   const ORVSite site = authentication.GetSite(siteID);
   const FileLocation directory = authentication.GetSiteDirectory(siteID);
   STDFileList listing(false);
-  STDFileList::LoadUnsigned(directory.Child(FileName(authentication.GetSiteDirectoryListing())),
-                            site.latestVersion, listing);
+  STDFileList::LoadUnsigned(directory.Child(FileName(authentication.GetSiteDirectoryListing())), site.latestVersion,
+                            listing);
 
   const UTF8Ref digestName = item.GetDigestFileName();
   const FileName digestFile(digestName);
   const FileListEntry* entry = listing.FindEntry(digestFile, digestName);
   if (entry == nullptr)
     throw RemedoSignatureVerificationFailure(
-        FormatUString("Digest file \"{name}\" not found in site directory listing.", digestName).Ref());
+        FormatUString(LookUpFormatOverride("Digest file \"{name}\" not found in site directory listing."), digestName)
+            .Ref());
 
   std::vector<OpenSSLHashValue> expected;
   std::set<int> algorithms;
@@ -66,14 +67,16 @@ void VerifyGatheredItem(const ORVRemedo& item, AuthenticationInterface& authenti
   for (const OpenSSLHashValue& digest : expected) {
     if (checksums.Find(digest.Algorithm())->Value() == digest) continue;
     throw RemedoSignatureVerificationFailure(
-        FormatUString("Checksum ({hash}) of digest file \"{name}\" does not match.", digest.AlgorithmName(), digestName)
+        FormatUString(LookUpFormatOverride("Checksum ({hash}) of digest file \"{name}\" does not match."),
+                      digest.AlgorithmName(), digestName)
             .Ref());
   }
 }
 
 }  // namespace
 
-std::optional<AutoUString<UTF8>> VerifyContentSignature(const ORVRemedo& item, AuthenticationInterface& authentication) {
+std::optional<AutoUString<UTF8>> VerifyContentSignature(const ORVRemedo& item,
+                                                        AuthenticationInterface& authentication) {
   if (item.IsActionSiteItem()) return VerifyOwnSiteItem(item, authentication);
   VerifyGatheredItem(item, authentication);
   return std::nullopt;

@@ -26,8 +26,7 @@ bool IsContentSignatureValid(const ORVRemedo& item, AuthenticationInterface& aut
 // The authenticity check that filling baseline components asks for.
 class ContentSignatureCheck : public ContentAuthenticityCheck {
 public:
-  explicit ContentSignatureCheck(AuthenticationInterface& authentication) noexcept
-      : authentication_(authentication) {}
+  explicit ContentSignatureCheck(AuthenticationInterface& authentication) noexcept : authentication_(authentication) {}
   bool IsAuthentic(const ORVRemedo& item) override { return IsContentSignatureValid(item, authentication_); }
 
 private:

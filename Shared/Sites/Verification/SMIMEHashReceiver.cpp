@@ -22,7 +22,8 @@ OpenSSLHashValue ParseStatedHash(std::string_view value) {
   std::vector<std::string_view> pieces;
   for (std::size_t start = 0;;) {
     const std::size_t comma = value.find(',', start);
-    pieces.push_back(Trim(value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    pieces.push_back(
+        Trim(value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

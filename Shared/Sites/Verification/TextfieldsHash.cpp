@@ -143,7 +143,8 @@ void WriteFields(std::vector<FieldView>& views, bool raw, HashSet& set) {
 
 void WriteEscaped(std::string_view text, DataReceiver& receiver) {
   EscapedTextCursor cursor(text);
-  for (std::string_view piece = cursor.Next(); !piece.empty(); piece = cursor.Next()) receiver.Receive(ConstData(piece));
+  for (std::string_view piece = cursor.Next(); !piece.empty(); piece = cursor.Next())
+    receiver.Receive(ConstData(piece));
 }
 
 // Names and digests only: the signed text itself stays out of the log.
@@ -238,16 +239,16 @@ void VerifySignedSiteContent(const AutoUString<IANANamedTextEncoding>& signedTex
       const std::string storeName(PropagationSite::StoreName(site, masthead).View());
       std::int32_t permitted = 0;
       if (site.IsOperator()) permitted = masthead.FindOperator(site.GetOperatorName()).sequence;
-      auto fileListPolicy =
-          std::make_unique<FileListSignaturePolicy>(site.IsOperator(), permitted, site.IsOperator(), isAction, storeName);
+      auto fileListPolicy = std::make_unique<FileListSignaturePolicy>(site.IsOperator(), permitted, site.IsOperator(),
+                                                                      isAction, storeName);
       fileListPolicy->TrustMastheadSigners(masthead.Verification());
       policy = std::move(fileListPolicy);
       break;
     }
     case PropagationSite::Custom:
       if (isAction) throw NoAuthorizedSignature();
-      policy = std::make_unique<CustomSiteSignaturePolicy>(
-          masthead.Verification(), std::string(site.GetCustomSiteName().Name().View()), 0);
+      policy = std::make_unique<CustomSiteSignaturePolicy>(masthead.Verification(),
+                                                           std::string(site.GetCustomSiteName().Name().View()), 0);
       break;
     case PropagationSite::Mailbox:
       return;
@@ -275,11 +276,10 @@ void VerifyTextfieldsHash(const AutoUString<IANANamedTextEncoding>& signedText, 
 }
 
 void VerifyTextfieldsAndFileHash(const AutoUString<IANANamedTextEncoding>& signedText,
-                                 const std::set<std::string>& textfieldsHeaderNames,
-                                 const TextfieldsHashPair& computed, const std::set<std::string>& fileHeaderNames,
-                                 const OpenSSLHashValue& fileHash, const PropagationSite& site,
-                                 const Masthead& masthead, bool isAction, PKCS7Verification& verification,
-                                 LineReceiver& receiver) {
+                                 const std::set<std::string>& textfieldsHeaderNames, const TextfieldsHashPair& computed,
+                                 const std::set<std::string>& fileHeaderNames, const OpenSSLHashValue& fileHash,
+                                 const PropagationSite& site, const Masthead& masthead, bool isAction,
+                                 PKCS7Verification& verification, LineReceiver& receiver) {
   OpenSSLHashValue statedFile;
   SMIMEHashReceiver fileExtractor(fileHeaderNames);
   fileExtractor.SetTargets(statedFile, receiver);

@@ -63,8 +63,7 @@ void VerifyTextfieldsHash(const AutoUString<IANANamedTextEncoding>& signedText, 
 // The textfields hash as above, then the stated file hash against fileHash
 // (InvalidFileHash). Either line may come first.
 void VerifyTextfieldsAndFileHash(const AutoUString<IANANamedTextEncoding>& signedText,
-                                 const std::set<std::string>& textfieldsHeaderNames,
-                                 const TextfieldsHashPair& computed, const std::set<std::string>& fileHeaderNames,
-                                 const OpenSSLHashValue& fileHash, const PropagationSite& site,
-                                 const Masthead& masthead, bool isAction, PKCS7Verification& verification,
-                                 LineReceiver& receiver);
+                                 const std::set<std::string>& textfieldsHeaderNames, const TextfieldsHashPair& computed,
+                                 const std::set<std::string>& fileHeaderNames, const OpenSSLHashValue& fileHash,
+                                 const PropagationSite& site, const Masthead& masthead, bool isAction,
+                                 PKCS7Verification& verification, LineReceiver& receiver);

@@ -3,6 +3,7 @@
 #include "Shared/Portable/Charsets/ICUConverter.h"
 #include "Shared/Portable/Charsets/LocalCodePage.h"
 #include "Shared/Portable/Charsets/NamedEncodingConversion.h"
+#include "Shared/Portable/Formatting/FormatOverrideContext.h"
 #include "Shared/Portable/Lines/IgnoreLineReceiver.h"
 #include "Shared/Portable/Logging/NormalizeLineBreaksToCRLF.h"
 #include "Shared/Portable/MIME/MediaTypes.h"
@@ -19,7 +20,9 @@ namespace {
 constexpr std::uint32_t MultipartRelated = MediaTypes::Multipart * MediaTypes::SubtypesPerType + 9;
 constexpr std::string_view LineBreak = "\r\n";
 
-[[noreturn]] void Fail(const char* message) { throw RemedoSignatureVerificationFailure(message); }
+[[noreturn]] void Fail(const char* message) {
+  throw RemedoSignatureVerificationFailure(GetFormatOverrideContext().GetOverride(UTF8Ref(std::string_view(message))));
+}
 
 std::string_view Trim(std::string_view text) {
   constexpr std::string_view blanks = "\t\n\r ";
@@ -213,10 +216,9 @@ void VerifyRemedoReceiver::VerifyDescription() const {
   if (!item_.HasMessage()) {
     bool equal = false;
     try {
-      equal = EqualTexts(ConvertToUTF8(ConstData(std::string_view(description_)), charset,
-                                       InvalidCharacterAction::Substitute)
-                             .View(),
-                         item_.GetBody().View());
+      equal = EqualTexts(
+          ConvertToUTF8(ConstData(std::string_view(description_)), charset, InvalidCharacterAction::Substitute).View(),
+          item_.GetBody().View());
     } catch (const std::exception&) {
       equal = false;
     }
@@ -243,7 +245,8 @@ void VerifyRemedoReceiver::VerifyActions() const {
     if (action.IsURLAction()) continue;
     const std::string id = action.ID.ToStdString();
     const auto script = scripts_.find(id);
-    if (script == scripts_.end() || !EqualIgnoringASCIICase(script->second.contentType, action.Script.MIMEType.View()) ||
+    if (script == scripts_.end() ||
+        !EqualIgnoringASCIICase(script->second.contentType, action.Script.MIMEType.View()) ||
         !EqualTexts(script->second.text, action.Script.Script.View()))
       Fail("The remedo contains an action with an unsigned action script.");
     const auto settings = settings_.find(id);

@@ -99,8 +99,14 @@ private:
   ContentTypeReceiver partContentType_;
   StructuredFieldMaker partContentTypeFields_{partContentType_};
   DataTee2 contentTypeTee_{headerReceiver_, partContentTypeFields_};
-  enum class Collecting { Nothing, ComponentsXML, ContentType, ContentID, Settings, Criteria } collecting_ =
-      Collecting::Nothing;
+  enum class Collecting {
+    Nothing,
+    ComponentsXML,
+    ContentType,
+    ContentID,
+    Settings,
+    Criteria
+  } collecting_ = Collecting::Nothing;
 
   std::string componentsXML_;
   std::string contentTypeText_;

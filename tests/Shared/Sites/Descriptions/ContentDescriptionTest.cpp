@@ -24,7 +24,8 @@ std::string LinkBlock(const std::string& pre, const std::string& target, const s
 class ContentDescriptionTest : public ::testing::Test {
 protected:
   std::unique_ptr<ParsedDescription> Parse(const std::string& bytes, const char* charset = "UTF-8") {
-    return ParseRemedoDescription(ConstData(bytes), IANANamedTextEncoding(UTF8Ref(std::string_view(charset))), directory_.Location());
+    return ParseRemedoDescription(ConstData(bytes), IANANamedTextEncoding(UTF8Ref(std::string_view(charset))),
+                                  directory_.Location());
   }
 
   TemporaryDirectory directory_;
@@ -65,14 +66,16 @@ TEST_F(ContentDescriptionTest, IncludesAreExpandedFromTheSiteFolderOrTheDescript
   ASSERT_NE(parsed, nullptr);
   EXPECT_EQ(Text(parsed->message), "shared");
   // A refused include makes the whole description fail, as a failed conversion does.
-  EXPECT_EQ(Parse("<!--#include file=\"../message.html\"--><!-- StartORVRemedoMessage -->m<!-- EndORVRemedoMessage -->"),
-            nullptr);
+  EXPECT_EQ(
+      Parse("<!--#include file=\"../message.html\"--><!-- StartORVRemedoMessage -->m<!-- EndORVRemedoMessage -->"),
+      nullptr);
   EXPECT_EQ(Parse("<!-- StartORVRemedoMessage -->m<!-- EndORVRemedoMessage -->", "no-such-charset"), nullptr);
 }
 
 TEST(ExtractIncludedSection, TakesTheTextBetweenTheSecondAndThirdDirective) {
   const std::string inc = "<!--#include file=\"a.htm\"-->";
-  EXPECT_EQ(ExtractIncludedSection(UTF8Ref("x" + inc + "one" + inc + "two" + inc + "three" + inc)).ToStdString(), "two");
+  EXPECT_EQ(ExtractIncludedSection(UTF8Ref("x" + inc + "one" + inc + "two" + inc + "three" + inc)).ToStdString(),
+            "two");
   EXPECT_EQ(ExtractIncludedSection(UTF8Ref(inc + "one" + inc + "two")).ToStdString(), "");
 }
 

@@ -48,28 +48,86 @@ std::string Lines(std::initializer_list<std::string> lines) {
 const std::string Description =
     "<!-- StartORVRemedoMessage -->Fix it<!-- EndORVRemedoMessage -->"
     "<!-- StartORVRemedoPrelink -->Click <!-- EndORVRemedoPrelink --><A href=\"cid:Action1\">"
-    "<!-- StartORVRemedoLink -->here<!-- EndORVRemedoLink --></A><!-- StartORVRemedoPostlink -->.<!-- EndORVRemedoPostlink -->"
+    "<!-- StartORVRemedoLink -->here<!-- EndORVRemedoLink --></A>"
+    "<!-- StartORVRemedoPostlink -->.<!-- EndORVRemedoPostlink -->"
     "<!-- StartORVRemedoPrelink -->Or <!-- EndORVRemedoPrelink --><A href=\"http://example.test/info\">"
-    "<!-- StartORVRemedoLink -->read<!-- EndORVRemedoLink --></A><!-- StartORVRemedoPostlink -->!<!-- EndORVRemedoPostlink -->";
+    "<!-- StartORVRemedoLink -->read<!-- EndORVRemedoLink --></A>"
+    "<!-- StartORVRemedoPostlink -->!<!-- EndORVRemedoPostlink -->";
 
 // Two nested digests; inside the inner one an item with actions and two
 // items without; after it, in the outer digest, one more item.
 std::string NestedDigests(const std::string& innerChildPeriod) {
-  return Lines({"Content-Type: multipart/digest; boundary=\"outer\"", "X-Relevant-When: outer 1",
-                "X-Relevant-When: outer 2", "X-Relevance-Child-Evaluation-Period: 01:00:00", "", "--outer", "",
-                "Content-Type: multipart/digest; boundary=\"inner\"", "X-Relevant-When: inner 1",
-                "X-Relevant-When: inner 2", "X-Relevance-Child-Evaluation-Period: " + innerChildPeriod, "", "--inner",
-                "", "Subject: First", "Subject: Related", "X-Remedo-ID: 1 2", "X-Remedo-Type: Task",
-                "X-Relevant-When: own 1", "X-Relevant-When: own 2", "Character-Set: ignored",
-                "X-Custom-Header: kept", "Content-Type: multipart/related; boundary=\"rel\"", "", "--rel",
-                "Content-Type: text/html; charset=us-ascii", "", Description, "--rel",
-                "Content-Type: application/x-Remedo-Windows-Shell", "Content-ID: Action1", "", "line one",
-                "line two", "--rel", "Content-Type: application/x-Remedo-Windows-Shell", "Content-ID: Action2", "",
-                "second", "--rel--", "", "--inner", "", "Subject: Plain", "X-Remedo-ID: 3",
-                "X-Relevance-Evaluation-Period: 00:05:00", "Content-Type: text/plain; charset=us-ascii", "",
-                "caf\xE9 body", "--inner", "", "Subject: Bad", "X-Remedo-ID: 4x", "", "skipped", "--inner", "",
-                "Subject: Unknown kind", "X-Remedo-ID: 5", "X-Remedo-Type: Gadget", "", "skipped", "--inner--", "",
-                "--outer", "", "Subject: Outer item", "X-Remedo-ID: 6", "", "body", "--outer--"});
+  return Lines({"Content-Type: multipart/digest; boundary=\"outer\"",
+                "X-Relevant-When: outer 1",
+                "X-Relevant-When: outer 2",
+                "X-Relevance-Child-Evaluation-Period: 01:00:00",
+                "",
+                "--outer",
+                "",
+                "Content-Type: multipart/digest; boundary=\"inner\"",
+                "X-Relevant-When: inner 1",
+                "X-Relevant-When: inner 2",
+                "X-Relevance-Child-Evaluation-Period: " + innerChildPeriod,
+                "",
+                "--inner",
+                "",
+                "Subject: First",
+                "Subject: Related",
+                "X-Remedo-ID: 1 2",
+                "X-Remedo-Type: Task",
+                "X-Relevant-When: own 1",
+                "X-Relevant-When: own 2",
+                "Character-Set: ignored",
+                "X-Custom-Header: kept",
+                "Content-Type: multipart/related; boundary=\"rel\"",
+                "",
+                "--rel",
+                "Content-Type: text/html; charset=us-ascii",
+                "",
+                Description,
+                "--rel",
+                "Content-Type: application/x-Remedo-Windows-Shell",
+                "Content-ID: Action1",
+                "",
+                "line one",
+                "line two",
+                "--rel",
+                "Content-Type: application/x-Remedo-Windows-Shell",
+                "Content-ID: Action2",
+                "",
+                "second",
+                "--rel--",
+                "",
+                "--inner",
+                "",
+                "Subject: Plain",
+                "X-Remedo-ID: 3",
+                "X-Relevance-Evaluation-Period: 00:05:00",
+                "Content-Type: text/plain; charset=us-ascii",
+                "",
+                "caf\xE9 body",
+                "--inner",
+                "",
+                "Subject: Bad",
+                "X-Remedo-ID: 4x",
+                "",
+                "skipped",
+                "--inner",
+                "",
+                "Subject: Unknown kind",
+                "X-Remedo-ID: 5",
+                "X-Remedo-Type: Gadget",
+                "",
+                "skipped",
+                "--inner--",
+                "",
+                "--outer",
+                "",
+                "Subject: Outer item",
+                "X-Remedo-ID: 6",
+                "",
+                "body",
+                "--outer--"});
 }
 
 class RemedoMIMEDigestReceiverTest : public ::testing::Test {
@@ -146,8 +204,7 @@ TEST_F(RemedoMIMEDigestReceiverTest, ItemsTakeTheirFieldsAndTheContextOfTheirDig
 
   const std::vector<std::string> lines = writer->Formatted();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Remedo ID is invalid! Skipping Remedo Bad"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Remedo #5 has an unknown x-remedo-type.  Skipping..."),
-            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Remedo #5 has an unknown x-remedo-type.  Skipping..."), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Importing Remedo #12"), lines.end());
 }
 
@@ -156,8 +213,8 @@ TEST_F(RemedoMIMEDigestReceiverTest, TheInnermostValidChildPeriodGivesTheDelay) 
 }
 
 TEST_F(RemedoMIMEDigestReceiverTest, APlainItemCompletesAtTheEndOfItsMessage) {
-  const RecordingReceiver& r =
-      Read(Lines({"Subject: Alone", "X-Remedo-ID: 9", "X-Relevant-When: true", "X-Remedo-Field: a", "X-Remedo-Field: b", "", "text"}));
+  const RecordingReceiver& r = Read(Lines({"Subject: Alone", "X-Remedo-ID: 9", "X-Relevant-When: true",
+                                           "X-Remedo-Field: a", "X-Remedo-Field: b", "", "text"}));
   ASSERT_EQ(r.fields.size(), 1u);
   const FieldTable& item = r.fields.at(9);
   EXPECT_EQ(item.at("RemedoField[1]"), "a");
@@ -192,7 +249,10 @@ protected:
 TEST_F(ImportSiteContentTypesTest, KindsOfEveryContentFileAreRecorded) {
   ImportSiteContentTypes(directory_.Location(), UTF8Ref("Test Site"), 7, cancel_, nullptr, kinds_);
   const ContentKindMap expected = {
-      {{7, 3}, {7, 0}}, {{7, 6}, {7, 0}}, {{7, 12}, {7, 1}}, {{7, 20}, {7, 2}},
+      {{7, 3}, {7, 0}},
+      {{7, 6}, {7, 0}},
+      {{7, 12}, {7, 1}},
+      {{7, 20}, {7, 2}},
   };
   EXPECT_EQ(kinds_, expected);
 }

@@ -37,11 +37,17 @@ std::string HexDigest(const std::string& bytes, int nid) {
 // One task with a script action and an address link, as the site's digest
 // file holds it.
 std::string TaskMessage(std::uint32_t id) {
-  return Lines({"Subject: Task " + std::to_string(id), "X-Remedo-ID: " + std::to_string(id), "X-Remedo-Type: Task",
+  return Lines({"Subject: Task " + std::to_string(id),
+                "X-Remedo-ID: " + std::to_string(id),
+                "X-Remedo-Type: Task",
                 "X-Relevant-When: true",
                 "ActionSettings: <ActionSettings ContentID=\"Action1\"><Settings><HasRunningMessage>true"
                 "</HasRunningMessage></Settings></ActionSettings>",
-                "Content-Type: multipart/related; boundary=\"rel\"", "", "--rel", "Content-Type: text/html", "",
+                "Content-Type: multipart/related; boundary=\"rel\"",
+                "",
+                "--rel",
+                "Content-Type: text/html",
+                "",
                 "<!-- StartORVRemedoMessage -->Fix it<!-- EndORVRemedoMessage -->",
                 "<!-- StartORVRemedoPrelink -->Click <!-- EndORVRemedoPrelink --><A href=\"cid:Action1\">"
                 "<!-- StartORVRemedoLink -->here<!-- EndORVRemedoLink --></A>"
@@ -49,8 +55,13 @@ std::string TaskMessage(std::uint32_t id) {
                 "<!-- StartORVRemedoPrelink -->Or <!-- EndORVRemedoPrelink --><A href=\"http://example.test/i\">"
                 "<!-- StartORVRemedoLink -->read<!-- EndORVRemedoLink --></A>"
                 "<!-- StartORVRemedoPostlink -->!<!-- EndORVRemedoPostlink -->",
-                "--rel", "Content-Type: application/x-Remedo-Windows-Shell", "Content-ID: Action1", "",
-                "  first line", "second line  ", "--rel--"});
+                "--rel",
+                "Content-Type: application/x-Remedo-Windows-Shell",
+                "Content-ID: Action1",
+                "",
+                "  first line",
+                "second line  ",
+                "--rel--"});
 }
 
 // A digest whose first item is signed and whose second is plain.
@@ -66,7 +77,8 @@ std::string DigestFile() {
 
 class FakeAuthentication : public AuthenticationInterface {
 public:
-  FakeAuthentication(const FileLocation& directory, const Masthead& masthead) : directory_(directory), masthead_(masthead) {}
+  FakeAuthentication(const FileLocation& directory, const Masthead& masthead)
+      : directory_(directory), masthead_(masthead) {}
 
   ORVSite GetSite(std::int32_t) override { return ORVSite(); }
   FileLocation GetSiteDirectory(std::int32_t) override { return directory_; }
@@ -91,8 +103,8 @@ protected:
     ListDigests({{"sha1", HexDigest(DigestFile(), NID_sha1)}, {"sha256", HexDigest(DigestFile(), NID_sha256)}});
     RemedoMap items;
     const bool stop = false;
-    RemedoMIMEDigestReceiver receiver(UTF8Ref("Questions.qdx"), UTF8Ref("Test Site"), 7, &stop,
-                                      directory_.Location(), nullptr, items);
+    RemedoMIMEDigestReceiver receiver(UTF8Ref("Questions.qdx"), UTF8Ref("Test Site"), 7, &stop, directory_.Location(),
+                                      nullptr, items);
     MessagePartMaker maker;
     maker.SetTarget(receiver);
     ReadMessageFile(directory_.Location("Questions.qdx"), maker);
@@ -108,11 +120,12 @@ protected:
   }
 
   void ListDigests(std::initializer_list<std::pair<std::string, std::string>> digests) {
-    std::string entry = "Name: Questions.qdx\r\nType: FILE\r\nURL: http://site.test/Questions.qdx\r\n"
-                        "Modified: Sat, 29 Feb 2020 01:02:03 +0000\r\n";
+    std::string entry =
+        "Name: Questions.qdx\r\nType: FILE\r\nURL: http://site.test/Questions.qdx\r\n"
+        "Modified: Sat, 29 Feb 2020 01:02:03 +0000\r\n";
     for (const auto& [algorithm, hex] : digests) entry += "HashInfo: " + algorithm + "," + hex + "\r\n";
-    Write("__sdirlist", Lines({"Content-Type: multipart/x-directory2; boundary=\"L\"", "", "--L", ""}) + entry +
-                            Lines({"--L--"}));
+    Write("__sdirlist",
+          Lines({"Content-Type: multipart/x-directory2; boundary=\"L\"", "", "--L", ""}) + entry + Lines({"--L--"}));
   }
 
   // Empty when verified, else the failure's message.
@@ -163,7 +176,9 @@ TEST_F(ContentSignatureTest, EveryDifferenceFromTheDigestFileIsNamed) {
   EXPECT_EQ(changed([](ORVRemedo& i) { i.Actions().pop_back(); }), "Unable to verify the remedo action descriptions.");
   EXPECT_EQ(changed([](ORVRemedo& i) { i.SetContentType(ContentType::Baseline); }),
             "Unable to verify the signature of the baseline components.");
-  EXPECT_EQ(changed([](ORVRemedo& i) { i.SetID({7, 99}); }),
+  EXPECT_EQ(changed([](ORVRemedo& i) {
+              i.SetID({7, 99});
+            }),
             "Unable to verify the remedo signature.  The original message could not be found.");
   EXPECT_EQ(changed([](ORVRemedo& i) { i.SetDigestFileName(UTF8Ref("Other.qdx")); }),
             "Digest file \"Other.qdx\" not found in site directory listing.");

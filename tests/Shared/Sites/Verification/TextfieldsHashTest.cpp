@@ -58,8 +58,7 @@ TEST_F(TextfieldsHashTest, FieldsAreSerializedEscapedAndSortedBeforeNameAndID) {
        "A\na\\\\b\\n\r\n0\n\nn\\\\\\n\n5"},
       {"a name before the same name continued", Object(1, "x", {{"N2", "v"}, {"N", "v"}}),
        "N\nv\n0\n\nN2\nv\n0\n\nx\n1"},
-      {"index digits sort as text", Object(1, "x", {{"R", "v"}, {"R", "v"}}, {9, 10}),
-       "R\nv\n10\n\nR\nv\n9\n\nx\n1"},
+      {"index digits sort as text", Object(1, "x", {{"R", "v"}, {"R", "v"}}, {9, 10}), "R\nv\n10\n\nR\nv\n9\n\nx\n1"},
   };
   for (const auto& c : cases) {
     const TextfieldsHashPair pair = ComputeTextfieldsHash(c.object, NID_sha256);
@@ -73,10 +72,8 @@ TEST_F(TextfieldsHashTest, XMLValuedFieldsAreHashedAsStoredInTheRawVariant) {
   // The content character set is US-ASCII here, so "é" transcodes to "?".
   const DatabaseObject object = Object(3, "x", {{"ActionSettings", "caf\xC3\xA9"}, {"Other", "caf\xC3\xA9"}});
   const TextfieldsHashPair pair = ComputeTextfieldsHash(object, NID_sha256);
-  EXPECT_EQ(pair.transcodedFields.ToHexStdString(),
-            Digest("ActionSettings\ncaf?\n0\n\nOther\ncaf?\n0\n\nx\n3"));
-  EXPECT_EQ(pair.rawXMLFields.ToHexStdString(),
-            Digest("ActionSettings\ncaf\xC3\xA9\n0\n\nOther\ncaf?\n0\n\nx\n3"));
+  EXPECT_EQ(pair.transcodedFields.ToHexStdString(), Digest("ActionSettings\ncaf?\n0\n\nOther\ncaf?\n0\n\nx\n3"));
+  EXPECT_EQ(pair.rawXMLFields.ToHexStdString(), Digest("ActionSettings\ncaf\xC3\xA9\n0\n\nOther\ncaf?\n0\n\nx\n3"));
 }
 
 TEST_F(TextfieldsHashTest, HashLinesPrecedeTheBody) {
@@ -134,7 +131,8 @@ protected:
   }
 
   // Empty when verified, else the class of the refusal.
-  std::string Verify(const AutoUString<IANANamedTextEncoding>& text, const PropagationSite& site, bool isAction = false) {
+  std::string Verify(const AutoUString<IANANamedTextEncoding>& text, const PropagationSite& site,
+                     bool isAction = false) {
     PKCS7Verification verification;
     try {
       VerifyTextfieldsHash(text, pair_, site, masthead_, isAction, verification);
@@ -153,7 +151,8 @@ protected:
 TEST_F(SignedContentTest, EitherComputedDigestVerifiesInEveryStatedForm) {
   const std::string line = "x-orv-textfields-hash: ";
   const PropagationSite master = PropagationSite::MasterActionSite();
-  const auto signedText = PrependTextfieldsHashLine(pair_, ConstData(std::string_view("Content-Type: text/plain\n\nb")));
+  const auto signedText =
+      PrependTextfieldsHashLine(pair_, ConstData(std::string_view("Content-Type: text/plain\n\nb")));
   EXPECT_EQ(Verify(Labelled(MastheadTest::SignBySite(std::string(signedText.View()))), master), "");
   EXPECT_EQ(Verify(SignedWithLine(line + "sha256," + pair_.rawXMLFields.ToHexStdString() + "\n"), master), "");
   EXPECT_EQ(Verify(SignedWithLine(line + pair_.transcodedFields.ToHexStdString() + "\n"), master), "");
@@ -183,9 +182,9 @@ TEST_F(SignedContentTest, TheSitePolicyDecidesWhoMaySign) {
   AutoX509Stack further;
   further.Push(site.get());
   further.Push(registrar.get());
-  const auto byOperator = Labelled(MakeSignedMessage(ConstData(line + "Content-Type: text/plain\n\nbody"),
-                                                     MessageSigner{operatorCertificate.get(), {NID_sha256}}, key.get(),
-                                                     further.Get()));
+  const auto byOperator =
+      Labelled(MakeSignedMessage(ConstData(line + "Content-Type: text/plain\n\nbody"),
+                                 MessageSigner{operatorCertificate.get(), {NID_sha256}}, key.get(), further.Get()));
   EXPECT_EQ(Verify(bySite, PropagationSite::OperatorSite(UTF8Ref("alice"))), "");
   EXPECT_EQ(Verify(byOperator, PropagationSite::OperatorSite(UTF8Ref("alice"))), "");
   EXPECT_EQ(Verify(byOperator, PropagationSite::OperatorSite(UTF8Ref("bob"))), "signature");
