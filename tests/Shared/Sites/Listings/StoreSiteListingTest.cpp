@@ -2,11 +2,14 @@
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/StatementText.h"
+#include "tests/Support/RecordingConnection.h"
 #include "tests/Support/SchemaTestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,4 +52,15 @@ TEST_F(StoreSiteListingTest, StoresAndReplacesTheServersOwnRow) {
                   "|| encode(Fullsite, 'hex') FROM SITE_LISTINGS WHERE OriginServerID = 3 AND SiteTag = 'tools'"),
             "2 000000020000000000000005 listing two 66756c6c0074776f");
   EXPECT_EQ(Value("SELECT Version FROM SITE_LISTINGS WHERE OriginServerID = 4"), "9");
+}
+
+TEST(StoreSiteListingStatementTest, EachServerKindRunsItsOwnStatement) {
+  for (const DatabaseKind kind : {DatabaseKind::SQLServer, DatabaseKind::Relda}) {
+    RecordingConnection recording(kind);
+    RecordingConnection::TakeStatements();
+    StoreSiteListing(recording.Connection(), "tools", 1, ManyVersion({1}), ConstData(std::string_view("l")),
+                     ConstData(std::string_view("f")));
+    EXPECT_EQ(RecordingConnection::TakeStatements(),
+              std::vector<std::string>{std::string(StatementText<SiteListingInsertStatement>(kind))});
+  }
 }
