@@ -1,0 +1,165 @@
+#include "RootServer/StartupChecks.h"
+
+#include "RootServer/StartupHTTPServer.h"
+#include "Shared/Database/DatabaseConnectionParameters.h"
+#include "Shared/Portable/Logging/LogWriterRegistration.h"
+#include "Shared/Portable/Logging/LoggingThreadScope.h"
+#include "Shared/Portable/Net/HTTPServerConfiguration.h"
+#include "Shared/Portable/Platform/Event.h"
+#include "Shared/Portable/Settings/ConfigurationString.h"
+#include "tests/Relay/HTTPTestClient.h"
+#include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
+#include "tests/Shared/Portable/Settings/TemporaryHive.h"
+#include "tests/Support/PostgresTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void Write(ConfigurationScope scope, const char* app, const char* mod, const char* var, const std::string& value) {
+  ConfigurationString(scope, UTF8Ref(std::string_view(app)), UTF8Ref(std::string_view(mod)),
+                      UTF8Ref(std::string_view(var)), UTF8Ref(""))
+      .Write(UTF8Ref(value));
+}
+
+class StartupChecksTest : public TemporaryHive {
+protected:
+  void SetUp() override {
+    writer_ = new RecordingLogWriter({"critical"});
+    registration_ = std::make_unique<LogWriterRegistration>(std::unique_ptr<LogWriter>(writer_));
+  }
+  void TearDown() override { registration_.reset(); }
+
+  std::size_t Count(const std::string& line) {
+    const std::vector<std::string> lines = writer_->Formatted();
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+  }
+
+  LoggingThreadScope loggingThread_;
+  RecordingLogWriter* writer_ = nullptr;
+  std::unique_ptr<LogWriterRegistration> registration_;
+};
+
+TEST_F(StartupChecksTest, EveryMissingRequiredValueIsLoggedWithItsPath) {
+  Write(ConfigurationScope::CompanyKey, "Hestral Server", "", "Port", "52311");
+  Write(ConfigurationScope::ClientSetting, "ORVRelay", "HTTPServer", "PortNumber", "52311");
+  Write(ConfigurationScope::CompanyKey, "Hestral Server", "Brathe", "BufferDir", "");  // empty counts as missing
+  CheckRequiredRegistryKeys();
+  EXPECT_EQ(writer_->Formatted(),
+            (std::vector<std::string>{
+                "Configuration Key Hestral Server\\HestralServerFolder is missing unexpectedly ",
+                "Configuration Key Hestral Server\\wwwRootFolder is missing unexpectedly ",
+                "Configuration Key Hestral Server\\GlobalOptions\\StoragePath is missing unexpectedly ",
+                "Configuration Key Hestral Server\\Installer\\Hostname is missing unexpectedly ",
+                "Configuration Key Hestral Server\\GatherService\\DownloadMirror URL is missing unexpectedly ",
+                "Configuration Key Hestral Server\\Brathe\\BufferDir is missing unexpectedly ",
+                "Configuration Key Hestral Server\\Brathe\\DataDirectoryPath is missing unexpectedly ",
+                "Configuration Key Hestral Server\\Tamsel\\DataDirectoryPath is missing unexpectedly ",
+                "Configuration Key HestralClient\\Settings\\Client\\_ORVRelay_HTTPServer_ServerRootPath is missing "
+                "unexpectedly ",
+            }));
+}
+
+TEST_F(StartupChecksTest, AnAPIServerHasItsOwnPortOnlyWhenItsSettingDiffers) {
+  EXPECT_FALSE(HasOwnHTTPServerPort(UTF8Ref("RESTAPI")));
+  Write(ConfigurationScope::ClientSetting, "ORVRelay", "HTTPServer", "PortNumber", "52311");
+  EXPECT_FALSE(HasOwnHTTPServerPort(UTF8Ref("RESTAPI")));
+  Write(ConfigurationScope::ClientSetting, "RESTAPI", "HTTPServer", "PortNumber", "52311");
+  EXPECT_FALSE(HasOwnHTTPServerPort(UTF8Ref("RESTAPI")));
+  Write(ConfigurationScope::ClientSetting, "RESTAPI", "HTTPServer", "PortNumber", "52315");
+  EXPECT_TRUE(HasOwnHTTPServerPort(UTF8Ref("RESTAPI")));
+  EXPECT_FALSE(HasOwnHTTPServerPort(UTF8Ref("ServerData")));
+}
+
+TEST_F(StartupChecksTest, ActionSiteEpochComparesTheCurrentWithTheStoredOne) {
+  const auto setEpochs = [](const std::string& current, const std::string& stored) {
+    Write(ConfigurationScope::CompanyKey, "HestralClient", "GlobalOptions", "ActionSiteEpoch", current);
+    Write(ConfigurationScope::CompanyKey, "ORVRelay", "GlobalOptions", "ActionSiteEpoch", stored);
+  };
+  const auto stored = [] {
+    return ConfigurationString(ConfigurationScope::CompanyKey, UTF8Ref("ORVRelay"), UTF8Ref("GlobalOptions"),
+                               UTF8Ref("ActionSiteEpoch"), UTF8Ref(""))
+        .Value()
+        .ToStdString();
+  };
+  setEpochs("epoch-1", "");
+  EXPECT_FALSE(ActionSiteEpochChanged());
+  EXPECT_EQ(stored(), "epoch-1");
+  EXPECT_FALSE(ActionSiteEpochChanged());
+
+  setEpochs("epoch-2", "epoch-1");
+  EXPECT_TRUE(ActionSiteEpochChanged());
+  SetActionSiteEpoch();
+  EXPECT_EQ(stored(), "epoch-2");
+  EXPECT_FALSE(ActionSiteEpochChanged());
+
+  setEpochs("", "epoch-2");
+  EXPECT_TRUE(ActionSiteEpochChanged());
+}
+
+class WaitForDatabaseTest : public StartupChecksTest {
+protected:
+  void SetUp() override {
+    StartupChecksTest::SetUp();
+    configuration_.port = 0;
+    configuration_.bindAddressList.Assign(UTF8Ref("127.0.0.1"));
+    Event never;
+    ASSERT_TRUE(OpenHTTPServerSockets(configuration_, never, sockets_));
+    port_ = sockets_.front().LocalPort();
+  }
+
+  HTTPServerConfiguration configuration_{UTF8Ref("ORVRelay")};
+  std::vector<ListeningSocket> sockets_;
+  std::uint16_t port_ = 0;
+};
+
+TEST_F(WaitForDatabaseTest, RetriesBehindTheStartingPageUntilStopped) {
+  const DatabaseConnectionParameters unreachable = PostgresTestServer::Shared().Parameters("no_such_database");
+  StartupHTTPServer startup(configuration_, sockets_);
+  Event stop;
+  std::future<bool> waited = std::async(std::launch::async, [&] {
+    return WaitForDatabase(startup, stop, unreachable, 20'000);  // a short interval for the test
+  });
+  const std::string retry = "Will retry in 5 seconds";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Count(retry) < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(Count(retry), 3u);
+
+  const TestHTTPResponse page = SendTestHTTPRequest(port_, "GET /api/login HTTP/1.1\r\nHost: test\r\n\r\n");
+  EXPECT_EQ(page.status, 503);
+  EXPECT_NE(page.body.find("<p>Status: Waiting for the database to become available</p>"), std::string::npos)
+      << page.body;
+
+  stop.Set();
+  EXPECT_FALSE(waited.get());
+  // Only the wait's own lines; the loading server may log others.
+  std::vector<std::string> lines;
+  for (const std::string& line : writer_->Formatted())
+    if (line.rfind("Startup failed", 0) == 0 || line.rfind("Will retry", 0) == 0) lines.push_back(line);
+  ASSERT_GE(lines.size(), 6u);
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i].rfind("Startup failed: error testing database connection: ", 0), 0u) << lines[i];
+    EXPECT_GT(lines[i].size(), std::string("Startup failed: error testing database connection: ").size());
+    EXPECT_EQ(lines[i + 1], retry);
+  }
+  startup.Stop();
+}
+
+TEST_F(WaitForDatabaseTest, AReachableDatabaseNeedsNoStartingPage) {
+  StartupHTTPServer startup(configuration_, sockets_);
+  Event stop;
+  EXPECT_TRUE(WaitForDatabase(startup, stop, PostgresTestServer::Shared().Parameters("postgres")));
+  EXPECT_FALSE(startup.IsShown());
+  EXPECT_EQ(writer_->Formatted(), std::vector<std::string>{"Successfully connected to database"});
+}
+
+}  // namespace
