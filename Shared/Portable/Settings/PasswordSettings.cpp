@@ -7,10 +7,11 @@
 
 namespace {
 
-constexpr std::array<UTF8Ref, 7> PasswordSettingNames = {
+constexpr std::array<UTF8Ref, 8> PasswordSettingNames = {
     UTF8Ref("_ORVServer_Database_Password"),
     UTF8Ref("_Hestral Server_ClientRegister_ProxyPass"),
     UTF8Ref("_ORVRelay_Comm_KeyExchangePassword"),
+    UTF8Ref("_ORVRelay_Comm_OneTimeKeyExchangePasswords"),
     UTF8Ref("_ORVClient_Comm_ProxyPass"),
     UTF8Ref("_ORVRelay_Diagnostics_Password"),
     UTF8Ref("_ORVClient_SecureRegistration"),
