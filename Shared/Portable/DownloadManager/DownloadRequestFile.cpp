@@ -1,57 +1,97 @@
 #include "Shared/Portable/DownloadManager/DownloadRequestFile.h"
 
-#include "Shared/Portable/Ascii/TextOperations.h"
-#include "Shared/Portable/Files/FileReader.h"
-#include "Shared/Portable/Files/FileReadingPath.h"
-#include "Shared/Portable/Files/ReadAll.h"
+#include "Shared/Portable/Files/FilePumps.h"
+#include "Shared/Portable/Lines/LineMaker.h"
+#include "Shared/Portable/MIME/HashAlgorithmNames.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
-
-#include <string>
+#include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashValue.h"
 
 namespace {
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = TrimWhitespace(UTF8Ref(text.substr(start, end - start))).View();
-    if (!line.empty()) lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+constexpr std::string_view SizePrefix = "size:";
+constexpr std::string_view NoHash = "sha1:null";
+constexpr std::string_view NoSize = "size:null";
+
+// "algorithm:hex", or "sha1:null" for none.
+std::optional<DownloadHashItem> ParseHashLine(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (line.empty() || colon == std::string_view::npos) throw InvalidDownloadRequestFile();
+  if (line == NoHash) return std::nullopt;
+  const UTF8Ref name(line.substr(0, colon));
+  if (HashAlgorithmFromMicalg(name) == HashAlgorithms::None) throw InvalidDownloadRequestFile();
+  const OpenSSLHashValue value = OpenSSLHashValue::FromHex(UTF8Ref(line.substr(colon + 1)), name);
+  return DownloadHashItem{std::string(value.AlgorithmName().View()), value.ToHexStdString()};
 }
 
-std::string_view AfterPrefix(std::string_view line, std::string_view prefix) {
-  if (!line.starts_with(prefix)) throw InvalidDownloadRequestFile("Download request file: expected " + std::string(prefix));
-  return line.substr(prefix.size());
+std::optional<std::uint64_t> ParseSizeLine(std::string_view line) {
+  if (line == NoSize) return std::nullopt;
+  return ParseUnsigned64(UTF8Ref(line.substr(SizePrefix.size())));
 }
 
 }  // namespace
 
-DownloadRequestFile ParseDownloadRequestFile(std::string_view text) {
-  const auto lines = Lines(text);
-  if (lines.size() < 2 || (lines[0] != "+" && lines[0] != "-") || (lines.size() - 2) % 3 != 0)
-    throw InvalidDownloadRequestFile("Download request file: malformed");
-  DownloadRequestFile file;
-  file.succeeded = lines[0] == "+";
-  if (TryParseUnsigned32(UTF8Ref(lines[1]), file.actionID) != ParseStatus::Parsed)
-    throw InvalidDownloadRequestFile("Download request file: bad action ID");
-  std::uint32_t index = 0;
-  for (std::size_t i = 2; i < lines.size(); i += 3) {
-    const std::string_view hash = AfterPrefix(lines[i], "sha1:");
-    std::uint64_t size = 0;
-    if (TryParseUnsigned64(UTF8Ref(AfterPrefix(lines[i + 1], "size:")), size) != ParseStatus::Parsed)
-      throw InvalidDownloadRequestFile("Download request file: bad size");
-    file.downloads.push_back(DownloadRequestTarget::Indexed(file.actionID, ++index, std::string(lines[i + 2]),
-                                                            {{"sha1", std::string(hash)}}, size));
+void DownloadRequestFileMaker::Start(std::uint64_t offset) {
+  lineList_.SetTarget(&lines_);
+  lineList_.Start(offset);
+}
+
+void DownloadRequestFileMaker::ReceiveText(ConstData text) { lineList_.ReceiveText(text); }
+
+void DownloadRequestFileMaker::EndLine(LineBreakOffsets lineBreak) { lineList_.EndLine(lineBreak); }
+
+void DownloadRequestFileMaker::End(std::uint64_t offset) {
+  lineList_.End(offset);
+  Parse();
+}
+
+void DownloadRequestFileMaker::Parse() {
+  std::vector<std::string_view> lines;
+  for (const auto& line : lines_) lines.push_back(line.Ref().View());
+  if (lines.size() < 2) throw InvalidDownloadRequestFile();
+  if (lines[0] != "+" && lines[0] != "-") throw InvalidDownloadRequestFile();
+  file_.isAddRequest = lines[0] == "+";
+  file_.actionID = ParseUnsigned32(UTF8Ref(lines[1]));
+  file_.targets.clear();
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+
+  std::uint32_t index = 1;
+  for (std::size_t position = 2; position < lines.size(); ++index) {
+    const std::string_view url = lines[position];
+    if (position + 1 >= lines.size()) throw InvalidDownloadRequestFile();
+    std::optional<std::uint64_t> size;
+    std::size_t hashLine = position + 1;
+    if (lines[hashLine].size() >= SizePrefix.size() && lines[hashLine].starts_with(SizePrefix)) {
+      ++hashLine;
+      if (hashLine >= lines.size()) throw InvalidDownloadRequestFile();
+      size = ParseSizeLine(lines[hashLine - 1]);
+    }
+    const std::optional<DownloadHashItem> hash = ParseHashLine(lines[hashLine]);
+    std::vector<DownloadHashItem> hashes;
+    if (hash) hashes.push_back(*hash);
+    file_.targets.push_back(DownloadRequestTarget::Indexed(file_.actionID, index, std::string(url), hashes, size));
+    position = hashLine + 1;
   }
+}
+
+DownloadRequestFile ParseDownloadRequestFile(const FileLocation& location) {
+  DownloadRequestFile file;
+  DownloadRequestFileMaker maker(file);
+  LineMaker lines(maker);
+  SendFileToReceiver(location, lines);
   return file;
 }
 
-DownloadRequestFile ReadDownloadRequestFile(const FileLocation& location) {
-  WindowsPlatform::FileReadingPath path(location);
-  FileReader reader(path);
-  return ParseDownloadRequestFile(ReadAllToString(reader));
+std::string MakeDownloadRequestFile(std::uint32_t actionID, const std::vector<DownloadRequestTarget>& targets) {
+  std::string text = "+\r\n" + std::to_string(actionID) + "\r\n";
+  std::uint32_t position = 1;
+  for (const DownloadRequestTarget& target : targets) {
+    if (!target.IsIndexed() || *target.index != position++) throw InvalidDownloadRequestFile();
+    text += *target.url + "\r\n";
+    if (!target.hashes.empty() && !target.hashes.front().value.empty())
+      text += target.hashes.front().algorithm + ":" + target.hashes.front().value;
+    else
+      text += NoHash;
+    text += "\r\n";
+  }
+  return text;
 }

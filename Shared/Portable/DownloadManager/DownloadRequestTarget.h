@@ -1,8 +1,11 @@
 // What one requested download stands for: an action, optionally the number of
 // one of its downloads, its URL, the hashes that identify its content and its
-// size. Three kinds are told apart by which fields are present; targets are
-// values, ordered field by field.
+// size. Three kinds are told apart by which fields are present, and the
+// checking constructor accepts no other combination; targets are values,
+// ordered by action, hashes, size, index and URL (equivalent URLs equal).
 #pragma once
+
+#include "Shared/Portable/Exceptions/DebuggableException.h"
 
 #include <compare>
 #include <cstdint>
@@ -26,12 +29,22 @@ struct DownloadError {
   friend bool operator==(const DownloadError&, const DownloadError&) = default;
 };
 
+// The fields are none of the three kinds of target.
+class NotADownloadRequestTarget : public DebuggableException {};
+
 struct DownloadRequestTarget {
-  std::uint32_t actionID = 0;
+  std::optional<std::uint32_t> actionID;
   std::optional<std::uint32_t> index;
   std::optional<std::string> url;
   std::vector<DownloadHashItem> hashes;
   std::optional<std::uint64_t> size;
+
+  // No field set: a value to fill in, not yet a target of any kind.
+  DownloadRequestTarget() = default;
+  // NotADownloadRequestTarget unless the fields make one of the three kinds.
+  DownloadRequestTarget(std::optional<std::uint32_t> actionID, std::optional<std::uint32_t> index,
+                        std::vector<DownloadHashItem> hashes, std::optional<std::uint64_t> size,
+                        std::optional<std::string> url);
 
   // The action's URL-request file: the action ID and nothing else.
   static DownloadRequestTarget URLRequest(std::uint32_t actionID);
@@ -41,16 +54,20 @@ struct DownloadRequestTarget {
   static DownloadRequestTarget Dynamic(std::uint32_t actionID, std::string url, std::vector<DownloadHashItem> hashes,
                                        std::uint64_t size);
 
-  bool IsURLRequest() const noexcept { return !index && !url && hashes.empty() && !size; }
-  bool IsIndexed() const noexcept { return index.has_value() && url.has_value(); }
-  bool IsDynamic() const noexcept { return !index && url && !hashes.empty() && size; }
+  bool IsURLRequest() const noexcept { return actionID && !index && !url && hashes.empty() && !size; }
+  bool IsIndexed() const noexcept { return actionID && index && url; }
+  bool IsDynamic() const noexcept { return actionID && !index && url && !hashes.empty() && size; }
 
-  friend auto operator<=>(const DownloadRequestTarget&, const DownloadRequestTarget&) = default;
+  friend bool operator==(const DownloadRequestTarget&, const DownloadRequestTarget&) = default;
+  // Present values before absent ones, smaller numbers first; hash lists that
+  // differ compare by their digests, position by position, the shorter first.
+  friend bool operator<(const DownloadRequestTarget& a, const DownloadRequestTarget& b) noexcept;
 };
 
-// The text of a target for log lines: "action 12", "action 12 download 3 (url)",
-// "action 12 dynamic sha1:ab.. (url)".
-std::string DescribeDownloadTarget(const DownloadRequestTarget& target);
+// The text that names a download in log lines and status texts:
+// "aid={id},index={index},sha1={hex},size={size},url={percent-encoded URL}",
+// then ",{algorithm}={hex}" for every other hash; an absent field is "null".
+std::string DescribeDownload(const DownloadRequestTarget& target);
 
 // The name of a target's file in the download directory: "urlrequest_{id}",
 // "indexed_{id}_{index}" or "dynamic_{hash value}".

@@ -269,7 +269,7 @@ void ServiceDownloadManager::Queue(const DownloadRequestTarget& target, std::int
     std::string text = "Queueing download";
     const std::uint32_t retries = record ? record->retryCount : 0;
     if (retries != 0) text += " (retry #" + IntegerText(retries).GetText().ToStdString() + ")";
-    LogLine(UTF8Ref("debug")) << UTF8Ref(text + ": {" + DescribeDownloadTarget(target) + "}");
+    LogLine(UTF8Ref("debug")) << UTF8Ref(text + ": {" + DescribeDownload(target) + "}");
   }
   state_.Set(target, DownloadStateValue::Queued, GetCurrentUniversalTime());
   queue_.push_back(target);
@@ -316,7 +316,7 @@ bool ServiceDownloadManager::IsAvailable(const DownloadRequestTarget& target) {
 
 void ServiceDownloadManager::StartDownload(const DownloadRequestTarget& target, bool withoutPlugin) {
   try {
-    Log("debug", "Starting download: {" + DescribeDownloadTarget(target) + "}");
+    Log("debug", "Starting download: {" + DescribeDownload(target) + "}");
     settings_.HashStoreDirectory().CreateDirectories();
     if (IsAvailable(target)) {
       Log("debug", "Download is already cached on disk.");
@@ -402,7 +402,7 @@ void ServiceDownloadManager::OnFailed(const DownloadRequestTarget& target, const
   // While stopping (a stop event, StopAll, a reset) no direct retry starts:
   // nothing would wait for it or count it.
   if (pluginTargets_.count(target) != 0 && !StopSeen() && !IsStopping()) {
-    Log("debug", "Plugin download failed: " + DescribeDownloadTarget(target) + "\r\nReason: " + error.text +
+    Log("debug", "Plugin download failed: " + DescribeDownload(target) + "\r\nReason: " + error.text +
                      "\r\nAttempting download without plugin");
     pluginFailures_[target] = error;
     pluginTargets_.erase(target);
@@ -421,9 +421,9 @@ void ServiceDownloadManager::OnFailed(const DownloadRequestTarget& target, const
 
 void ServiceDownloadManager::OnSucceeded(const DownloadRequestTarget& target, const std::vector<FileLocation>& files,
                                          const FileLocation& file) {
-  Log("debug", "Processing successful download: {" + DescribeDownloadTarget(target) + "}");
+  Log("debug", "Processing successful download: {" + DescribeDownload(target) + "}");
   if (target.IsURLRequest()) {
-    const DownloadRequestFile request = ReadDownloadRequestFile(files.empty() ? file : files.front());
+    const DownloadRequestFile request = ParseDownloadRequestFile(files.empty() ? file : files.front());
     const auto ofAction = [&](const DownloadRequestTarget& queued) { return queued.actionID == target.actionID; };
     std::erase_if(queue_, ofAction);
     {
@@ -431,10 +431,10 @@ void ServiceDownloadManager::OnSucceeded(const DownloadRequestTarget& target, co
       std::erase_if(newRequests_, ofAction);
       std::erase_if(forcedRequests_, [&](const auto& entry) { return ofAction(entry.first); });
     }
-    if (request.succeeded) {
-      state_.ReplaceIndexedDownloads(target.actionID, request.downloads);
+    if (request.isAddRequest) {
+      state_.ReplaceIndexedDownloads(*target.actionID, request.targets);
       state_.Set(target, DownloadStateValue::Completed, GetCurrentUniversalTime());
-      for (const auto& download : request.downloads) Queue(download, 0);
+      for (const auto& download : request.targets) Queue(download, 0);
     }
   } else {
     cache_.VerifyAndStore(target, files);
@@ -456,11 +456,11 @@ void ServiceDownloadManager::Notify(const DownloadRequestTarget& target) {
       notifier_.NotifyHashAvailable(hash);
       return;
     }
-    if (!cache_.AreAllAvailable(target.actionID)) return;
-    const auto found = actionPingTimes_.find(target.actionID);
+    if (!target.actionID || !cache_.AreAllAvailable(*target.actionID)) return;
+    const auto found = actionPingTimes_.find(*target.actionID);
     if (found != actionPingTimes_.end() && recent(found->second)) return;
-    actionPingTimes_[target.actionID] = now;
-    notifier_.NotifyActionAvailable(target.actionID);
+    actionPingTimes_[*target.actionID] = now;
+    notifier_.NotifyActionAvailable(*target.actionID);
   } catch (...) {
     LogCurrentException(UTF8Ref("critical"), UTF8Ref("Error broadcasting download ping: "));
   }

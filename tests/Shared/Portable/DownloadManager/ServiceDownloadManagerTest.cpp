@@ -207,7 +207,7 @@ protected:
 
   DownloadStateValue StateOf(const DownloadRequestTarget& target) {
     const auto record = state.Get(target);
-    EXPECT_TRUE(record.has_value()) << DescribeDownloadTarget(target);
+    EXPECT_TRUE(record.has_value()) << DescribeDownload(target);
     return record ? record->state : DownloadStateValue::New;
   }
 
@@ -364,7 +364,7 @@ TEST_F(DownloadManagerTest, FailedTargetsWaitForTheRetryDelayUnlessForced) {
   settings.retryLimit = 1;
   downloads.DoWork();
   EXPECT_EQ(held->Started().size(), 2u);
-  EXPECT_EQ(CountLogged("Queueing download (retry #1): {" + DescribeDownloadTarget(target) + "}"), 1u);
+  EXPECT_EQ(CountLogged("Queueing download (retry #1): {" + DescribeDownload(target) + "}"), 1u);
   held->Finish(target, DownloadError{DownloadError::Generic, "broken again"});
   RunUntilIdle();
   downloads.DoWork();
@@ -416,7 +416,7 @@ TEST_F(DownloadManagerTest, AStopInTheMiddleLeavesEveryTargetToBeRequeued) {
   ASSERT_EQ(held->Started().size(), 1u);
   downloads.StopAll();
   for (const auto& target : {first, second, third})
-    EXPECT_EQ(StateOf(target), DownloadStateValue::Suspended) << DescribeDownloadTarget(target);
+    EXPECT_EQ(StateOf(target), DownloadStateValue::Suspended) << DescribeDownload(target);
   EXPECT_EQ(downloads.GetInProgressCount(), 0u);
 
   // The next start queues them all again.
@@ -456,7 +456,7 @@ TEST_F(DownloadManagerTest, AURLRequestQueuesTheDownloadsItLists) {
   ASSERT_EQ(held->Started().size(), 1u);
   settings.TargetFile(request).GetParent().CreateDirectories();
   WriteTestFile(settings.TargetFile(request).GetNativePath(),
-                "+\n12\nsha1:abcd\nsize:3\nhttp://h/one\nsha1:ef01\nsize:4\nhttp://h/two\n");
+                "+\r\n12\r\nhttp://h/one\r\nsize:3\r\nsha1:abababababababababababababababababababab\r\nhttp://h/two\r\nsha1:null\r\n");
   held->Finish(request, std::nullopt);
   for (int i = 0; i < 500 && held->Started().size() < 3; ++i) {
     downloads.DoWork();
@@ -464,7 +464,8 @@ TEST_F(DownloadManagerTest, AURLRequestQueuesTheDownloadsItLists) {
   }
   EXPECT_EQ(StateOf(request), DownloadStateValue::Completed);
   ASSERT_EQ(held->Started().size(), 3u);
-  EXPECT_EQ(held->Started()[1], DownloadRequestTarget::Indexed(12, 1, "http://h/one", {{"sha1", "abcd"}}, 3));
+  EXPECT_EQ(held->Started()[1],
+            DownloadRequestTarget::Indexed(12, 1, "http://h/one", {{"sha1", "abababababababababababababababababababab"}}, 3));
   EXPECT_EQ(state.IndexedDownloads(12).size(), 2u);
   downloads.StopAll();
 }
