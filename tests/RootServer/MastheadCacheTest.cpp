@@ -9,6 +9,7 @@
 #include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Portable/Masthead/MastheadEncryptionCertificate.h"
 #include "Shared/Portable/Masthead/MastheadStore.h"
+#include "Shared/Portable/Settings/ConfigurationString.h"
 #include "Shared/Portable/Zendrel/OpenSSL/CipherListSetting.h"
 #include "Shared/Portable/Zendrel/OpenSSL/HashAlgorithmSettings.h"
 #include "tests/Relay/FreshProcess.h"
@@ -90,6 +91,19 @@ TEST_F(MastheadCacheTest, SettingsAreTheDefaultsUntilAFileIsReadAndFollowItsChan
   WriteFile(altered, 5);
   EXPECT_ANY_THROW(GetMastheadSettings(cache_));
   EXPECT_EQ(CopyMasthead(cache_).Headers().serialNumber, 42u);
+}
+
+TEST_F(MastheadCacheTest, TheActionSiteFileIsFoundInTheStorageFolder) {
+  ConfigurationString(ConfigurationScope::CompanyKey, UTF8Ref("Hestral Server"), UTF8Ref("GlobalOptions"),
+                      UTF8Ref("StoragePath"), UTF8Ref(""))
+      .Write(UTF8Ref(directory_.Path()));
+  EXPECT_EQ(GetActionSiteMastheadPath().Path().Ref().ToStdString(), FilePath());
+  EXPECT_FALSE(IsFIPSRequiredByMastheadFile());
+
+  WriteFile(SignedMasthead("X-ORV-Require-FIPS-Cryptography: 1\n"), 5);
+  EXPECT_TRUE(IsFIPSRequiredByMastheadFile());
+  // No encryption-certificate part: no certificate, and no failure.
+  EXPECT_EQ(GetMastheadEncryptionCertificate(), nullptr);
 }
 
 // The masthead cache with a database of its own.

@@ -55,9 +55,11 @@ TEST_F(LogCryptoLibraryInitializedTest, WithoutAMastheadFileTheLibraryRunsNonFIP
     auto* writer = new RecordingLogWriter({"critical"});
     const LoggingThreadScope loggingThread;
     const LogWriterRegistration registration{std::unique_ptr<LogWriter>(writer)};
+    std::string failures;
+    if (IsOpenSSLInitialized() || IsFIPSModeEnabled()) failures += "bound before the start; ";
     LogCryptoLibraryInitialized(MastheadFile());
     const std::vector<std::string> lines = writer->Formatted();
-    std::string failures;
+    if (!IsOpenSSLInitialized()) failures += "not bound; ";
     if (IsFIPSModeEnabled()) failures += "FIPS mode on; ";
     if (!FIPSChoiceAwaitsConfirmation()) failures += "choice counted as confirmed; ";
     if (lines.size() != 2 || lines[0] != "OpenSSL Initialized (Non-FIPS Mode)" ||
