@@ -86,7 +86,13 @@ bool WaitOnStartupPage(StartupHTTPServer& startupServer, Event& stop, UTF8Ref st
                        const std::function<bool()>& attempt, std::int64_t retryMicroseconds) {
   startupServer.SetStatus(status);
   while (!attempt()) {
-    startupServer.Show();
+    // Without the page clients get no answer, but the wait itself goes on.
+    try {
+      startupServer.Show();
+    } catch (const std::exception& error) {
+      if (IsLogCategoryEnabled("critical"))
+        LogLine("critical") << "The start-up page could not be served: " << error.what();
+    }
     if (stop.Wait(retryMicroseconds)) return false;
   }
   return true;

@@ -25,7 +25,8 @@ bool ConnectRootServerDatabase(const DatabaseConnectionParameters& parameters);
 
 // Sets the status, then runs the attempt until it succeeds (true), showing
 // the start-up page from the first failure on and waiting the retry time on
-// the stop event after each failure; false once the stop event is set.
+// the stop event after each failure; false once the stop event is set. A page
+// that cannot be served is logged and tried again after the next failure.
 bool WaitOnStartupPage(StartupHTTPServer& startupServer, Event& stop, UTF8Ref status,
                        const std::function<bool()>& attempt, std::int64_t retryMicroseconds = StartupRetryMicroseconds);
 

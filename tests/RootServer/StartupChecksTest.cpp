@@ -105,6 +105,23 @@ TEST_F(StartupChecksTest, ActionSiteEpochComparesTheCurrentWithTheStoredOne) {
   EXPECT_TRUE(ActionSiteEpochChanged());
 }
 
+TEST_F(StartupChecksTest, AWaitGoesOnWhenTheStartingPageCannotBeServed) {
+  HTTPServerConfiguration configuration{UTF8Ref("ORVRelay")};
+  std::vector<ListeningSocket> none;  // nothing to serve on
+  StartupHTTPServer startup(configuration, none);
+  Event stop;
+  int attempts = 0;
+  EXPECT_TRUE(WaitOnStartupPage(startup, stop, UTF8Ref("Waiting"), [&] { return ++attempts == 3; }, 0));
+  EXPECT_EQ(attempts, 3);
+  EXPECT_FALSE(startup.IsShown());
+  const std::vector<std::string> lines = writer_->Formatted();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.rfind("The start-up page could not be served: ", 0) == 0;
+                          }),
+            2);
+}
+
 class WaitForDatabaseTest : public StartupChecksTest {
 protected:
   void SetUp() override {
