@@ -12,14 +12,20 @@ constexpr std::string_view SizePrefix = "size:";
 constexpr std::string_view NoHash = "sha1:null";
 constexpr std::string_view NoSize = "size:null";
 
-// "algorithm:hex", or "sha1:null" for none.
-std::optional<DownloadHashItem> ParseHashLine(std::string_view line) {
+// "algorithm:hex" with a known algorithm, or "sha1:null".
+void CheckHashLine(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (line.empty() || colon == std::string_view::npos) throw InvalidDownloadRequestFile();
+  if (line != NoHash && HashAlgorithmFromMicalg(UTF8Ref(line.substr(0, colon))) == HashAlgorithms::None)
+    throw InvalidDownloadRequestFile();
+}
+
+// The hash of a checked hash line; none for "sha1:null".
+std::optional<DownloadHashItem> HashOfLine(std::string_view line) {
   if (line == NoHash) return std::nullopt;
-  const UTF8Ref name(line.substr(0, colon));
-  if (HashAlgorithmFromMicalg(name) == HashAlgorithms::None) throw InvalidDownloadRequestFile();
-  const OpenSSLHashValue value = OpenSSLHashValue::FromHex(UTF8Ref(line.substr(colon + 1)), name);
+  const std::size_t colon = line.find(':');
+  const OpenSSLHashValue value =
+      OpenSSLHashValue::FromHex(UTF8Ref(line.substr(colon + 1)), UTF8Ref(line.substr(0, colon)));
   return DownloadHashItem{std::string(value.AlgorithmName().View()), value.ToHexStdString()};
 }
 
@@ -58,17 +64,14 @@ void DownloadRequestFileMaker::Parse() {
   for (std::size_t position = 2; position < lines.size(); ++index) {
     const std::string_view url = lines[position];
     if (position + 1 >= lines.size()) throw InvalidDownloadRequestFile();
-    std::optional<std::uint64_t> size;
-    std::size_t hashLine = position + 1;
-    if (lines[hashLine].size() >= SizePrefix.size() && lines[hashLine].starts_with(SizePrefix)) {
-      ++hashLine;
-      if (hashLine >= lines.size()) throw InvalidDownloadRequestFile();
-      size = ParseSizeLine(lines[hashLine - 1]);
-    }
-    const std::optional<DownloadHashItem> hash = ParseHashLine(lines[hashLine]);
-    std::vector<DownloadHashItem> hashes;
-    if (hash) hashes.push_back(*hash);
-    file_.targets.push_back(DownloadRequestTarget::Indexed(file_.actionID, index, std::string(url), hashes, size));
+    const bool hasSizeLine =
+        lines[position + 1].size() >= SizePrefix.size() && lines[position + 1].starts_with(SizePrefix);
+    const std::size_t hashLine = hasSizeLine ? position + 2 : position + 1;
+    if (hashLine >= lines.size()) throw InvalidDownloadRequestFile();
+    CheckHashLine(lines[hashLine]);
+    const std::optional<std::uint64_t> size = hasSizeLine ? ParseSizeLine(lines[position + 1]) : std::nullopt;
+    file_.targets.push_back(
+        MakeIndexedDownloadTarget(file_.actionID, index, std::string(url), HashOfLine(lines[hashLine]), size));
     position = hashLine + 1;
   }
 }

@@ -46,19 +46,21 @@ DownloadRequestTarget::DownloadRequestTarget(std::optional<std::uint32_t> action
   if (!IsURLRequest() && !IsIndexed() && !IsDynamic()) throw NotADownloadRequestTarget();
 }
 
-DownloadRequestTarget DownloadRequestTarget::URLRequest(std::uint32_t actionID) {
+DownloadRequestTarget MakeURLRequestTarget(std::uint32_t actionID) {
   return DownloadRequestTarget(actionID, std::nullopt, {}, std::nullopt, std::nullopt);
 }
 
-DownloadRequestTarget DownloadRequestTarget::Indexed(std::uint32_t actionID, std::uint32_t index, std::string url,
-                                                     std::vector<DownloadHashItem> hashes,
-                                                     std::optional<std::uint64_t> size) {
-  return DownloadRequestTarget(actionID, index, std::move(hashes), size, std::move(url));
+DownloadRequestTarget MakeIndexedDownloadTarget(std::uint32_t actionID, std::uint32_t downloadIndex, std::string url,
+                                                std::optional<DownloadHashItem> hash,
+                                                std::optional<std::uint64_t> size) {
+  std::vector<DownloadHashItem> hashes;
+  if (hash) hashes.push_back(std::move(*hash));
+  return DownloadRequestTarget(actionID, downloadIndex, std::move(hashes), size, std::move(url));
 }
 
-DownloadRequestTarget DownloadRequestTarget::Dynamic(std::uint32_t actionID, std::string url,
-                                                     std::vector<DownloadHashItem> hashes, std::uint64_t size) {
-  return DownloadRequestTarget(actionID, std::nullopt, std::move(hashes), size, std::move(url));
+DownloadRequestTarget MakeDynamicDownloadTarget(std::uint32_t actionID, DownloadHashItem hash, std::uint64_t size,
+                                                std::string url) {
+  return DownloadRequestTarget(actionID, std::nullopt, {std::move(hash)}, size, std::move(url));
 }
 
 bool operator<(const DownloadRequestTarget& a, const DownloadRequestTarget& b) noexcept {

@@ -46,14 +46,6 @@ struct DownloadRequestTarget {
                         std::vector<DownloadHashItem> hashes, std::optional<std::uint64_t> size,
                         std::optional<std::string> url);
 
-  // The action's URL-request file: the action ID and nothing else.
-  static DownloadRequestTarget URLRequest(std::uint32_t actionID);
-  static DownloadRequestTarget Indexed(std::uint32_t actionID, std::uint32_t index, std::string url,
-                                       std::vector<DownloadHashItem> hashes = {},
-                                       std::optional<std::uint64_t> size = std::nullopt);
-  static DownloadRequestTarget Dynamic(std::uint32_t actionID, std::string url, std::vector<DownloadHashItem> hashes,
-                                       std::uint64_t size);
-
   bool IsURLRequest() const noexcept { return actionID && !index && !url && hashes.empty() && !size; }
   bool IsIndexed() const noexcept { return actionID && index && url; }
   bool IsDynamic() const noexcept { return actionID && !index && url && !hashes.empty() && size; }
@@ -63,6 +55,16 @@ struct DownloadRequestTarget {
   // differ compare by their digests, position by position, the shorter first.
   friend bool operator<(const DownloadRequestTarget& a, const DownloadRequestTarget& b) noexcept;
 };
+
+// The action's URL-request file: the action ID and nothing else.
+DownloadRequestTarget MakeURLRequestTarget(std::uint32_t actionID);
+// The download of that index in the action's script, with no or one hash.
+DownloadRequestTarget MakeIndexedDownloadTarget(std::uint32_t actionID, std::uint32_t downloadIndex, std::string url,
+                                                std::optional<DownloadHashItem> hash = std::nullopt,
+                                                std::optional<std::uint64_t> size = std::nullopt);
+// A download named by its hash.
+DownloadRequestTarget MakeDynamicDownloadTarget(std::uint32_t actionID, DownloadHashItem hash, std::uint64_t size,
+                                                std::string url);
 
 // The text that names a download in log lines and status texts:
 // "aid={id},index={index},sha1={hex},size={size},url={percent-encoded URL}",

@@ -35,15 +35,15 @@ TEST_F(DownloadRequestFileTest, ReadsTheDownloadsNumberedFromOne) {
   const DownloadRequestFile one = Parse("+\n7\nhttp://h/a\nsha1:null\n\n");
   EXPECT_TRUE(one.isAddRequest);
   ASSERT_EQ(one.targets.size(), 1u);
-  EXPECT_EQ(one.targets[0], DownloadRequestTarget::Indexed(7, 1, "http://h/a"));
+  EXPECT_EQ(one.targets[0], MakeIndexedDownloadTarget(7, 1, "http://h/a"));
 
   // Breaks of any kind; a size line is optional and may say "null".
   const DownloadRequestFile two =
       Parse("+\r7\r\nhttp://h/one\nsize:10\r\nsha-256:" + SHA256Hex + "\nhttp://h/two\nsize:null\nsha1:null\r\n");
   ASSERT_EQ(two.targets.size(), 2u);
   EXPECT_EQ(two.targets[0],
-            DownloadRequestTarget::Indexed(7, 1, "http://h/one", {{"sha256", std::string(60, 'c') + "0a1b"}}, 10));
-  EXPECT_EQ(two.targets[1], DownloadRequestTarget::Indexed(7, 2, "http://h/two"));
+            MakeIndexedDownloadTarget(7, 1, "http://h/one", DownloadHashItem{"sha256", std::string(60, 'c') + "0a1b"}, 10));
+  EXPECT_EQ(two.targets[1], MakeIndexedDownloadTarget(7, 2, "http://h/two"));
 }
 
 TEST_F(DownloadRequestFileTest, RefusesMalformedFiles) {
@@ -60,6 +60,7 @@ TEST_F(DownloadRequestFileTest, RefusesMalformedFiles) {
       {url + "size:3\n", "no hash line after the size"},
       {url + "sha1\n", "no colon"},
       {url + "crc32:00\n", "unknown algorithm"},
+      {url + "size:x\ncrc32:00\n", "unknown algorithm, found before the size is read"},
       {url + "sha1:null\nhttp://h/b\n", "second target without a hash"},
   };
   for (const auto& c : cases) EXPECT_THROW(Parse(c.text), InvalidDownloadRequestFile) << c.fault;
@@ -71,8 +72,8 @@ TEST_F(DownloadRequestFileTest, RefusesMalformedFiles) {
 
 TEST_F(DownloadRequestFileTest, WrittenFilesReadBack) {
   const std::vector<DownloadRequestTarget> targets = {
-      DownloadRequestTarget::Indexed(9, 1, "http://h/one", {{"sha256", SHA256Hex}, {"sha1", std::string(40, 'a')}}, 5),
-      DownloadRequestTarget::Indexed(9, 2, "http://h/two")};
+      DownloadRequestTarget(9, 1, {{"sha256", SHA256Hex}, {"sha1", std::string(40, 'a')}}, 5, "http://h/one"),
+      MakeIndexedDownloadTarget(9, 2, "http://h/two")};
   const std::string text = MakeDownloadRequestFile(7, targets);
   EXPECT_EQ(text, "+\r\n7\r\nhttp://h/one\r\nsha256:" + SHA256Hex + "\r\nhttp://h/two\r\nsha1:null\r\n");
   const DownloadRequestFile read = Parse(text);
@@ -85,9 +86,9 @@ TEST_F(DownloadRequestFileTest, WrittenFilesReadBack) {
   EXPECT_TRUE(read.targets[1].hashes.empty());
 
   const std::vector<DownloadRequestTarget> refused[] = {
-      {DownloadRequestTarget::Indexed(9, 2, "http://h/two")},
-      {DownloadRequestTarget::Indexed(9, 1, "http://h/one"), DownloadRequestTarget::Indexed(9, 1, "http://h/two")},
-      {DownloadRequestTarget::URLRequest(9)},
+      {MakeIndexedDownloadTarget(9, 2, "http://h/two")},
+      {MakeIndexedDownloadTarget(9, 1, "http://h/one"), MakeIndexedDownloadTarget(9, 1, "http://h/two")},
+      {MakeURLRequestTarget(9)},
   };
   for (const auto& list : refused) EXPECT_THROW(MakeDownloadRequestFile(7, list), InvalidDownloadRequestFile);
 }

@@ -52,16 +52,16 @@ TEST(DownloadRequestTarget, OrderByActionHashesSizeIndexAndURL) {
   noAction.url = "http://h/a";
   // Each target sorts before the next one.
   const DownloadRequestTarget ordered[] = {
-      DownloadRequestTarget::URLRequest(7),
-      DownloadRequestTarget::Indexed(7, 1, "http://h/b", {{"sha256", "00"}}),
-      DownloadRequestTarget::Indexed(7, 1, "http://h/b", {{"sha1", "0000"}}),
-      DownloadRequestTarget::Indexed(7, 1, "http://h/b", {{"sha1", "0000"}, {"sha1", "01"}}),
-      DownloadRequestTarget::Indexed(7, 1, "http://h/b", {{"sha1", "01"}}, 3),
-      DownloadRequestTarget::Indexed(7, 1, "http://h/b", {{"sha1", "01"}}, 4),
-      DownloadRequestTarget::Indexed(7, 1, "http://h/b", {{"sha1", "01"}}),
-      DownloadRequestTarget::Indexed(7, 2, "http://h/a", {{"sha1", "01"}}),
-      DownloadRequestTarget::Indexed(7, 2, "http://h/b", {{"sha1", "01"}}),
-      DownloadRequestTarget::URLRequest(9),
+      MakeURLRequestTarget(7),
+      MakeIndexedDownloadTarget(7, 1, "http://h/b", DownloadHashItem{"sha256", "00"}),
+      MakeIndexedDownloadTarget(7, 1, "http://h/b", DownloadHashItem{"sha1", "0000"}),
+      DownloadRequestTarget(7, 1, {{"sha1", "0000"}, {"sha1", "01"}}, std::nullopt, "http://h/b"),
+      MakeIndexedDownloadTarget(7, 1, "http://h/b", DownloadHashItem{"sha1", "01"}, 3),
+      MakeIndexedDownloadTarget(7, 1, "http://h/b", DownloadHashItem{"sha1", "01"}, 4),
+      MakeIndexedDownloadTarget(7, 1, "http://h/b", DownloadHashItem{"sha1", "01"}),
+      MakeIndexedDownloadTarget(7, 2, "http://h/a", DownloadHashItem{"sha1", "01"}),
+      MakeIndexedDownloadTarget(7, 2, "http://h/b", DownloadHashItem{"sha1", "01"}),
+      MakeURLRequestTarget(9),
       noAction,
   };
   for (std::size_t i = 0; i < std::size(ordered); ++i)
@@ -70,27 +70,27 @@ TEST(DownloadRequestTarget, OrderByActionHashesSizeIndexAndURL) {
 
   // Equivalent URLs are one key; digests that differ only in their algorithm
   // tell nothing apart.
-  std::set<DownloadRequestTarget> keys = {DownloadRequestTarget::Indexed(7, 1, "http://h/%7Ex"),
-                                          DownloadRequestTarget::Indexed(7, 1, "http://h/~x")};
+  std::set<DownloadRequestTarget> keys = {MakeIndexedDownloadTarget(7, 1, "http://h/%7Ex"),
+                                          MakeIndexedDownloadTarget(7, 1, "http://h/~x")};
   EXPECT_EQ(keys.size(), 1u);
-  keys = {DownloadRequestTarget::Indexed(7, 1, "http://h/x", {{"sha1", "01"}}),
-          DownloadRequestTarget::Indexed(7, 1, "http://h/x", {{"md5", "01"}})};
+  keys = {MakeIndexedDownloadTarget(7, 1, "http://h/x", DownloadHashItem{"sha1", "01"}),
+          MakeIndexedDownloadTarget(7, 1, "http://h/x", DownloadHashItem{"md5", "01"})};
   EXPECT_EQ(keys.size(), 1u);
 }
 
 TEST(DownloadRequestTarget, Descriptions) {
-  DownloadRequestTarget sha256Only = DownloadRequestTarget::Indexed(3, 2, "u", {{"sha256", SHA256}});
-  DownloadRequestTarget twoSHA1 = DownloadRequestTarget::Indexed(3, 2, "u", {{"sha1", ""}, {"sha1", SHA1}});
+  DownloadRequestTarget sha256Only = MakeIndexedDownloadTarget(3, 2, "u", DownloadHashItem{"sha256", SHA256});
+  DownloadRequestTarget twoSHA1 = DownloadRequestTarget(3, 2, {{"sha1", ""}, {"sha1", SHA1}}, std::nullopt, "u");
   const struct {
     DownloadRequestTarget target;
     std::string text;
   } cases[] = {
       {DownloadRequestTarget(), "aid=null,index=null,sha1=null,size=null,url=null"},
-      {DownloadRequestTarget::Indexed(12, 1, "x y/z~", {{"sha1", SHA1}, {"sha256", SHA256}}, 1024),
+      {DownloadRequestTarget(12, 1, {{"sha1", SHA1}, {"sha256", SHA256}}, 1024, "x y/z~"),
        "aid=12,index=1,sha1=" + SHA1 + ",size=1024,url=x%20y%2fz~,sha256=" + SHA256},
       {sha256Only, "aid=3,index=2,sha1=null,size=null,url=u,sha256=" + SHA256},
       {twoSHA1, "aid=3,index=2,sha1=null,size=null,url=u,sha1=" + SHA1},
-      {DownloadRequestTarget::URLRequest(4294967295u), "aid=4294967295,index=null,sha1=null,size=null,url=null"},
+      {MakeURLRequestTarget(4294967295u), "aid=4294967295,index=null,sha1=null,size=null,url=null"},
   };
   for (const auto& c : cases) EXPECT_EQ(DescribeDownload(c.target), c.text);
 }

@@ -175,7 +175,7 @@ private:
 };
 
 DownloadRequestTarget Dynamic(const std::string& url, const std::string& hash) {
-  return DownloadRequestTarget::Dynamic(7, url, {{"sha1", hash}}, 3);
+  return MakeDynamicDownloadTarget(7, {"sha1", hash}, 3, url);
 }
 
 class DownloadManagerTest : public ::testing::Test {
@@ -285,7 +285,7 @@ TEST_F(DownloadManagerTest, TheWhitelistMatchesWholeURLsAndSkipsBadLines) {
   ServiceDownloadManager& downloads = Manager();
   const auto passes = Dynamic("https://good.example/a/file.bin", "01");
   const auto partial = Dynamic("https://other.example/file.bin", "02");
-  const auto indexed = DownloadRequestTarget::Indexed(7, 1, "https://other.example/i.bin", {{"sha1", "03"}}, 3);
+  const auto indexed = MakeIndexedDownloadTarget(7, 1, "https://other.example/i.bin", DownloadHashItem{"sha1", "03"}, 3);
   downloads.AddRequests({passes, partial, indexed});
   RunUntilStarted(2);
   EXPECT_EQ(CountLogged("Discarding bad regex in DownloadWhitelist (line 2): (["), 1u);
@@ -450,7 +450,7 @@ TEST_F(DownloadManagerTest, AResetStopsClearsAndSignals) {
 
 TEST_F(DownloadManagerTest, AURLRequestQueuesTheDownloadsItLists) {
   ServiceDownloadManager& downloads = Manager();
-  const auto request = DownloadRequestTarget::URLRequest(12);
+  const auto request = MakeURLRequestTarget(12);
   downloads.AddRequests({request});
   downloads.DoWork();
   ASSERT_EQ(held->Started().size(), 1u);
@@ -465,7 +465,7 @@ TEST_F(DownloadManagerTest, AURLRequestQueuesTheDownloadsItLists) {
   EXPECT_EQ(StateOf(request), DownloadStateValue::Completed);
   ASSERT_EQ(held->Started().size(), 3u);
   EXPECT_EQ(held->Started()[1],
-            DownloadRequestTarget::Indexed(12, 1, "http://h/one", {{"sha1", "abababababababababababababababababababab"}}, 3));
+            MakeIndexedDownloadTarget(12, 1, "http://h/one", DownloadHashItem{"sha1", "abababababababababababababababababababab"}, 3));
   EXPECT_EQ(state.IndexedDownloads(12).size(), 2u);
   downloads.StopAll();
 }

@@ -24,14 +24,14 @@ TEST(DownloadTargetText, TargetLines) {
     std::string line;
     DownloadRequestTarget target;
   } cases[] = {
-      {"aid=7,index=null,sha1=null,size=null,url=null", DownloadRequestTarget::URLRequest(7)},
+      {"aid=7,index=null,sha1=null,size=null,url=null", MakeURLRequestTarget(7)},
       {"aid=7,index=2,sha1=" + SHA1 + ",size=10,url=http%3A%2F%2Fh%2Fa%20b",
-       DownloadRequestTarget::Indexed(7, 2, "http://h/a b", {{"sha1", SHA1}}, 10)},
+       MakeIndexedDownloadTarget(7, 2, "http://h/a b", DownloadHashItem{"sha1", SHA1}, 10)},
       // Keys of the numbers and the URL are not looked at; digests may follow.
       {"x=7,y=null,sha1=null,z=3,w=u,sha-256=" + SHA256 + ",sha1=" + SHA1,
-       DownloadRequestTarget::Dynamic(7, "u", {{"sha256", SHA256}, {"sha1", SHA1}}, 3)},
+       DownloadRequestTarget(7, std::nullopt, {{"sha256", SHA256}, {"sha1", SHA1}}, 3, "u")},
       {"aid=7,index=null,SHA256=null,size=3,url=u,sha256=" + SHA256,
-       DownloadRequestTarget::Dynamic(7, "u", {{"sha256", SHA256}}, 3)},
+       MakeDynamicDownloadTarget(7, {"sha256", SHA256}, 3, "u")},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDownloadRequestTargetText(UTF8Ref(c.line)), c.target) << c.line;
 
@@ -56,8 +56,8 @@ TEST(DownloadRequestTargetList, VersionedBodies) {
                                   "version\n" + first + "\n" + second + "\n"}) {
     const std::vector<DownloadRequestTarget> targets = Parse(body);
     ASSERT_EQ(targets.size(), 2u) << body;
-    EXPECT_EQ(targets[0], DownloadRequestTarget::Indexed(7, 1, "a"));
-    EXPECT_EQ(targets[1], DownloadRequestTarget::Indexed(7, 2, "b"));
+    EXPECT_EQ(targets[0], MakeIndexedDownloadTarget(7, 1, "a"));
+    EXPECT_EQ(targets[1], MakeIndexedDownloadTarget(7, 2, "b"));
   }
   EXPECT_TRUE(Parse("").empty());
   EXPECT_THROW(Parse("1\naid=7\n"), NotADownloadRequestTarget);
@@ -82,10 +82,10 @@ TEST(DownloadRequestTargetList, TheVersionIsKept) {
 }
 
 TEST(DownloadRequestTargetList, StatusAnswer) {
-  const DownloadRequestTarget indexed = DownloadRequestTarget::Indexed(7, 2, "u", {{"sha256", SHA256}, {"sha1", SHA1}});
+  const DownloadRequestTarget indexed = DownloadRequestTarget(7, 2, {{"sha256", SHA256}, {"sha1", SHA1}}, std::nullopt, "u");
   const std::vector<DownloadTargetStatus> statuses = {
       {indexed, DownloadTargetStatus::Available},
-      {DownloadRequestTarget::URLRequest(9), DownloadTargetStatus::InProcess},
+      {MakeURLRequestTarget(9), DownloadTargetStatus::InProcess},
       {DownloadRequestTarget(), 7},
   };
   std::string body;
