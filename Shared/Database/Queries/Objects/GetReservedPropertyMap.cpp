@@ -16,6 +16,27 @@ namespace ORVRetrievedProperties {
 const std::map<std::uint32_t, ReservedProperty>& ReservedMap() {
   static const std::map<std::uint32_t, ReservedProperty> reserved = {
       {0, {"Computer Name", "computer name"}},
+      {1, {"OS", "operating system"}},
+      {7,
+       {"Relay",
+        R"(if ((it does not contain "127.0.0.1" and it does not contain "::1") of name of registration server) then )"
+        R"((name of registration server) else if (exists setting "_ORVRelay_PostResults_ParentRelayURL" of client and )"
+        R"(exists value of setting "_ORVRelay_PostResults_ParentRelayURL" of client as string) then (preceding text of )"
+        R"(first "/" of (following text of first "//" of (value of setting "_ORVRelay_PostResults_ParentRelayURL" of )"
+        R"(client))) else "ORV Root Server")"}},
+      {10,
+       {"Relay Name of Client",
+        R"(if exists value of settings "_ORVClient_Relay_NameOverride" of client then value of setting )"
+        R"("_ORVClient_Relay_NameOverride" of client else if (exists true whose ( if true then exists dns name else )"
+        R"(false ) ) then dns name else "")"}},
+      {15,
+       {"IP Address",
+        R"(if ( exists true whose (if true then ( exists ip interfaces of network) else false) ) then addresses whose )"
+        R"((it as string != "0.0.0.0") of ip interfaces whose (not loopback of it) of network as string else nothing)"}},
+      {16,
+       {"IPv6 Address",
+        R"(if (exists property "ipv6 interfaces" and exists network) then addresses of ipv6 interfaces of adapters )"
+        R"(whose (up of it and not loopback of it) of network as string else "")"}},
       {SubscribedSitesNumber, {"Subscribed Sites", "urls of sites whose (name of it does not start with \"opsite\")"}},
   };
   return reserved;
