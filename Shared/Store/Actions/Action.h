@@ -59,7 +59,8 @@ struct UTF8TextHash {
 };
 
 using ActionParameterMap = std::map<AutoUString<UTF8>, AutoUString<UTF8>>;
-using MIMEFieldMap = std::unordered_map<AutoUString<UTF8>, AutoUString<UTF8>, UTF8TextHash>;
+// Unlike a content item's, an action's MIME field names are matched exactly.
+using ActionMIMEFieldMap = std::unordered_map<AutoUString<UTF8>, AutoUString<UTF8>, UTF8TextHash>;
 using ActionIDSet = std::set<std::uint32_t>;
 
 class Action {
@@ -123,7 +124,7 @@ public:
   std::uint32_t DomainID() const noexcept { return domainID_; }
   // Microseconds.
   const std::optional<std::int64_t>& Delay() const noexcept { return delay_; }
-  const MIMEFieldMap& MIMEFields() const noexcept { return mimeFields_; }
+  const ActionMIMEFieldMap& MIMEFields() const noexcept { return mimeFields_; }
   const ActionIDSet& MiddleActions() const noexcept { return middleActions_; }
   const ActionIDSet& Dependencies() const noexcept { return dependencies_; }
   const std::optional<::DateRange>& DateRange() const noexcept { return dateRange_; }
@@ -165,7 +166,7 @@ private:
   bool mailboxAction_ = false;
   std::uint32_t domainID_ = 0;
   std::optional<std::int64_t> delay_;
-  MIMEFieldMap mimeFields_{8};
+  ActionMIMEFieldMap mimeFields_{8};
   ActionIDSet middleActions_;
   ActionIDSet dependencies_;
   std::optional<::DateRange> dateRange_;

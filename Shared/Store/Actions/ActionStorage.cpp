@@ -256,7 +256,7 @@ void WriteActionsRow(DatabaseConnection& connection, const Action& action, std::
     WriteActionTargetStatic(connection, action);
 }
 
-void WriteActionFields(DatabaseConnection& connection, std::uint32_t actionID, const MIMEFieldMap& fields) {
+void WriteActionFields(DatabaseConnection& connection, std::uint32_t actionID, const ActionMIMEFieldMap& fields) {
   if (fields.empty()) return;
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t id = static_cast<std::int32_t>(actionID);

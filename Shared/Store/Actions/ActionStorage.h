@@ -149,7 +149,7 @@ void WriteActionsRow(DatabaseConnection& connection, const Action& action, std::
                      std::uint64_t siteID, std::optional<std::uint64_t> sourceSiteID, std::int32_t issuerID,
                      std::uint32_t targetingMethod, std::int32_t isDeleted);
 
-void WriteActionFields(DatabaseConnection& connection, std::uint32_t actionID, const MIMEFieldMap& fields);
+void WriteActionFields(DatabaseConnection& connection, std::uint32_t actionID, const ActionMIMEFieldMap& fields);
 // In name order.
 void WriteActionParameters(DatabaseConnection& connection, const Action& action);
 // Only for settings whose active-user type is 2 ("users of groups") and that

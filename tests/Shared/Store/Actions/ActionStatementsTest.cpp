@@ -35,7 +35,7 @@ TEST(ActionStatementKinds, EachKindSendsItsOwnText) {
                                         " ACTION_FLAGS A \n\ton D.ID = A.ActionID \n\tand A.IssuerID = ? \n where "
                                         "D.ID = ?"}));
 
-    MIMEFieldMap fields;
+    ActionMIMEFieldMap fields;
     fields.emplace(AutoUString<UTF8>(UTF8Ref("X-Fixlet-ID")), AutoUString<UTF8>(UTF8Ref("77")));
     WriteActionFields(connection.Connection(), 12, fields);
     EXPECT_EQ(RecordingConnection::TakeStatements(),

@@ -46,7 +46,7 @@ TEST(BinaryCollections, MapsAndSetsRoundTrip) {
 TEST(BinaryCollections, RepeatedNameKeepsTheLastValue) {
   const std::string bytes = "\x02\0\0\0\x01\0\0\0k\x01\0\0\0A\x01\0\0\0k\x01\0\0\0B"s;
   ConstDataReader reader{ConstData(bytes)};
-  MIMEFieldMap map;
+  ActionMIMEFieldMap map;
   ReadStringMapBinary(reader, map);
   ASSERT_EQ(map.size(), 1u);
   EXPECT_EQ(map.begin()->second.View(), "B");
