@@ -3,6 +3,7 @@
 #include "Shared/Database/Schema/FetchProcedures.h"
 #include "Shared/Database/Schema/NotifierTriggers.h"
 #include "Shared/Database/Schema/PostgreSQLRoutines.h"
+#include "Shared/Database/Schema/RelayStatusWriter.h"
 #include "Shared/Database/Schema/RoleWriters.h"
 #include "Shared/Database/Schema/SchemaTableScripts.h"
 #include "Shared/Database/Schema/SchemaTables.h"
@@ -46,6 +47,7 @@ SchemaRows BuildPostgreSQLRows() {
   for (const DatabaseSchemaObject& routine : PostgreSQLRoutinesAfterTables()) rows.rows.push_back(routine);
   for (const DatabaseSchemaObject& routine : PostgreSQLFetchProcedures()) rows.rows.push_back(routine);
   for (const DatabaseSchemaObject& routine : PostgreSQLWriters()) rows.rows.push_back(routine);
+  for (const DatabaseSchemaObject& routine : PostgreSQLRelayStatusWriter()) rows.rows.push_back(routine);
   for (const DatabaseSchemaObject& routine : PostgreSQLRoleWriters()) rows.rows.push_back(routine);
   for (const DatabaseSchemaObject& trigger : PostgreSQLNotifierTriggers()) rows.rows.push_back(trigger);
   return rows;

@@ -1,0 +1,67 @@
+#include "Relay/RelayStatus/RelayStatusStore.h"
+
+#include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Database/ODBCParameters.h"
+#include "Shared/Database/ODBCStatement.h"
+#include "Shared/Database/ReadDatabaseConnectionParameters.h"
+#include "Shared/Database/StatementText.h"
+#include "Shared/Portable/Tasks/TaskScheduler.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string_view>
+
+namespace {
+
+struct UpdateRelayStatusCall {
+  static constexpr std::string_view SQLServer = "{call update_relaystatus( ?, ?, ? )}";
+  static constexpr std::string_view Relda = SQLServer;
+  static constexpr std::string_view PostgreSQL = "SELECT * FROM update_relaystatus( ?, ?, ? )";
+};
+
+constexpr std::uint64_t MicrosecondsPerMinute = 60'000'000;
+
+void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, std::int32_t& value) {
+  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                                         0, 0, &value, 0, nullptr));
+}
+
+}  // namespace
+
+void StoreRelayStatus(RelayStatusStore& store, DatabaseConnection& connection) {
+  RelayStatusStore::Access access = store.Lock();
+  RelayStatusStore::StatusMap& statuses = access.Statuses();
+  if (!statuses.empty()) {
+    ODBCStatement statement(connection.GetODBCConnection());
+    statement.Prepare(UTF8Ref(StatementText<UpdateRelayStatusCall>(connection.GetDatabaseKind())));
+    std::int32_t relay = 0;
+    std::int32_t value = 0;
+    SQLBindCharParameter<256> name;
+    BindInteger(statement, 1, relay);
+    BindInteger(statement, 3, value);
+    for (const auto& [relayID, names] : statuses) {
+      for (const auto& [statusName, statusValue] : names) {
+        relay = relayID;
+        value = statusValue;
+        name.Bind(statement, 2, UTF8Ref(statusName), false);
+        statement.Execute();
+        statement.CloseCursor();
+      }
+    }
+  }
+  statuses.clear();
+}
+
+void StoreRelayStatus(RelayStatusStore& store, const DatabaseConnectionParameters& parameters) {
+  DatabaseConnection connection(parameters);
+  StoreRelayStatus(store, connection);
+}
+
+void ScheduleStoreRelayStatus(TaskScheduler& scheduler, RelayStatusStore& store) {
+  scheduler.AddTask(UTF8Ref("ORVRelay"), UTF8Ref("IncomingRelayStatusPlugIn"), UTF8Ref("StoreRelayStatus"))
+      .SetSettingUnit(MicrosecondsPerMinute)
+      .SetDefaultInterval(5 * MicrosecondsPerMinute)
+      .SetName(UTF8Ref("StoreRelayStatus"))
+      .Schedule([&store](Event&) { StoreRelayStatus(store, ReadDatabaseConnectionParameters()); });
+}
