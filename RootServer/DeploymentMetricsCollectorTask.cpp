@@ -13,6 +13,7 @@
 #include "Shared/Portable/JSON/JSONWriter.h"
 #include "Shared/Portable/Logging/LogCurrentException.h"
 #include "Shared/Portable/Logging/LogLine.h"
+#include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
 #include "Shared/Portable/Platform/Event.h"
 #include "Shared/Portable/Settings/ConfigurationString.h"
@@ -157,7 +158,7 @@ void DeploymentMetricsCollectorTask::operator()(DatabaseConnection& connection) 
 }
 
 void DeploymentMetricsCollectorTask::Collect(DatabaseConnection& connection, const DateTime& now) {
-  LogLine(UTF8Ref("debug")) << UTF8Ref("[DeploymentMetricsCollectorTask] Metrics collection starts");
+  if (IsLogCategoryEnabled(UTF8Ref("debug"))) LogLine(UTF8Ref("debug")) << UTF8Ref("[DeploymentMetricsCollectorTask] Metrics collection starts");
   lastRunFailed_ = true;
   DeploymentMetricsResults results;
   for (const auto& collector : collectors_) collector->CollectInTransaction(connection, results);
@@ -171,7 +172,7 @@ void DeploymentMetricsCollectorTask::Collect(DatabaseConnection& connection, con
   lastCollection_ = now;
   WriteLastRun(connection, now);
   lastRunFailed_ = false;
-  LogLine(UTF8Ref("debug")) << UTF8Ref("[DeploymentMetricsCollectorTask] Metrics collection ends");
+  if (IsLogCategoryEnabled(UTF8Ref("debug"))) LogLine(UTF8Ref("debug")) << UTF8Ref("[DeploymentMetricsCollectorTask] Metrics collection ends");
 }
 
 void DeploymentMetricsCollectorTask::OnDatabaseConnectionFailed() {

@@ -3,6 +3,7 @@
 #include "Shared/Database/DatabaseConnectionPool.h"
 #include "Shared/Database/ODBCException.h"
 #include "Shared/Portable/Logging/LogLine.h"
+#include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Net/URLPathFunctions.h"
 #include "Shared/Sites/SiteNameMap.h"
 
@@ -44,7 +45,7 @@ bool IsKnownSite(DatabaseConnectionPool& pool, UTF8Ref site) {
     const std::lock_guard<std::mutex> hold(registry.lock);
     if (registry.knownSites.find(site.View()) != registry.knownSites.end()) return true;
   }
-  LogLine(UTF8Ref("debug")) << UTF8Ref("Site not in map, checking DB");
+  if (IsLogCategoryEnabled(UTF8Ref("debug"))) LogLine(UTF8Ref("debug")) << UTF8Ref("Site not in map, checking DB");
   bool found = false;
   try {
     const DatabaseConnectionLease connection = pool.GetConnection();
@@ -54,7 +55,7 @@ bool IsKnownSite(DatabaseConnectionPool& pool, UTF8Ref site) {
     throw;
   }
   if (!found) return false;
-  LogLine(UTF8Ref("debug")) << UTF8Ref("Site found in DB");
+  if (IsLogCategoryEnabled(UTF8Ref("debug"))) LogLine(UTF8Ref("debug")) << UTF8Ref("Site found in DB");
   const std::lock_guard<std::mutex> hold(registry.lock);
   registry.knownSites.emplace(site.View());
   return true;
