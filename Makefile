@@ -3,7 +3,12 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DHESTRAL_WERROR=ON
 
-.PHONY: deps configure build test run clean
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer
+
+.PHONY: deps configure build test run clean fuzz-build fuzz test-sanitize
 
 deps:
 	./scripts/install-deps
@@ -20,5 +25,27 @@ test: build
 run: build
 	./scripts/run
 
+# The libFuzzer targets (fuzz/), with the libraries built again by clang under
+# AddressSanitizer and UBSan; each target runs FUZZ_SECONDS.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DHESTRAL_FUZZ=ON -DHESTRAL_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-targets
+
+fuzz: fuzz-build
+	./fuzz/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The unit tests built by GCC under AddressSanitizer and UBSan; any report
+# fails its test.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DHESTRAL_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+	  -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+	  ctest --test-dir $(SANITIZE_DIR) -j $(JOBS) --output-on-failure --timeout 900
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)
