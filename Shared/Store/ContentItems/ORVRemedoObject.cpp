@@ -7,6 +7,7 @@
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
 #include "Shared/Sites/Descriptions/ContentDescription.h"
+#include "Shared/Sites/Verification/TextfieldsHash.h"
 #include "Shared/Store/ActionDescriptionLink.h"
 #include "Shared/Store/Baselines/BaselineComponentXML.h"
 #include "Shared/Store/ContentField.h"
@@ -19,6 +20,7 @@
 #include "Shared/Store/SearchDefinitionXML.h"
 
 #include <algorithm>
+#include <openssl/obj_mac.h>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -199,7 +201,12 @@ void MakeORVRemedoFromDatabaseObject(const DatabaseObject& object, const Propert
   const bool actionSite = !object.Sitename.Empty() && EqualsIgnoringCase(object.Sitename.Ref(), UTF8Ref("ActionSite"));
   item.SetActionSiteItem(actionSite);
   item.SetStopMark(object.ParentID == 1);
-  if (actionSite) item.Creator() = object.Username.ToStdString();
+  if (actionSite) {
+    item.Creator() = object.Username.ToStdString();
+    // The digests of the stored fields, which the item's signed form states
+    // and its signature check compares.
+    item.TextfieldsHashes() = ComputeTextfieldsHash(object, NID_sha256);
+  }
 
   ActionParts parts;
   WizardParts wizard;

@@ -2,10 +2,12 @@
 
 #include "Shared/Portable/Grammar/TimeParsing.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
+#include "Shared/Sites/Verification/TextfieldsHash.h"
 #include "Shared/Store/ContentItems/ContentActionFields.h"
 #include "Shared/Store/DatabaseObject.h"
 
 #include <gtest/gtest.h>
+#include <openssl/obj_mac.h>
 
 #include <string>
 #include <string_view>
@@ -64,6 +66,11 @@ TEST(ORVRemedoFromObject, TakesColumnsAndSiteFlags) {
   EXPECT_TRUE(item.HasStopMark());
   EXPECT_EQ(item.Creator(), std::optional<std::string>("alice"));
   EXPECT_EQ(item.TargetingMethod(), ByRelevance);
+  // Own-site items carry the SHA-256 digests of their stored fields.
+  ASSERT_TRUE(item.TextfieldsHashes());
+  const TextfieldsHashPair expected = ComputeTextfieldsHash(object, NID_sha256);
+  EXPECT_EQ(item.TextfieldsHashes()->transcodedFields.ToHexStdString(), expected.transcodedFields.ToHexStdString());
+  EXPECT_EQ(item.TextfieldsHashes()->rawXMLFields.ToHexStdString(), expected.rawXMLFields.ToHexStdString());
 
   object.Sitename.Assign(Ref("Patches for Windows"));
   object.ParentID = 0;
@@ -71,6 +78,7 @@ TEST(ORVRemedoFromObject, TakesColumnsAndSiteFlags) {
   EXPECT_FALSE(external.IsActionSiteItem());
   EXPECT_FALSE(external.HasStopMark());
   EXPECT_FALSE(external.Creator());
+  EXPECT_FALSE(external.TextfieldsHashes());
 }
 
 TEST(ORVRemedoFromObject, BuildsActionsByNumberThenSortsByDescriptionNumber) {
