@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(PasswordSettings, TheSevenNamesMatchWithoutCaseAndNothingElse) {
+TEST(PasswordSettings, ThePasswordNamesMatchWithoutCaseAndNothingElse) {
   const struct {
     std::string_view name;
     bool isPassword;
@@ -14,6 +14,7 @@ TEST(PasswordSettings, TheSevenNamesMatchWithoutCaseAndNothingElse) {
       {"_ORVServer_Database_Password", true},
       {"_Hestral Server_ClientRegister_ProxyPass", true},
       {"_ORVRelay_Comm_KeyExchangePassword", true},
+      {"_ORVRelay_Comm_OneTimeKeyExchangePasswords", true},
       {"_ORVClient_Comm_ProxyPass", true},
       {"_ORVRelay_Diagnostics_Password", true},
       {"_ORVClient_SecureRegistration", true},
