@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
 #include <utility>
 
 namespace {
@@ -70,9 +69,10 @@ void RelayHTTPRequester::Request(UTF8Ref method, UTF8Ref url, HTTPResponseReceiv
                                  std::uint64_t length, const HTTPHeaderMap& headers, void* relayArgument,
                                  std::uint8_t relayFlag1, std::uint8_t relayFlag2,
                                  const HTTPRequestOptions& options) {
-  std::string scopeName(method.View());
-  scopeName.append(" ").append(url.View());
-  const TimingScope timing{UTF8Ref(scopeName)};
+  AutoUString<UTF8> scopeName(method);
+  scopeName.Append(UTF8Ref(" "));
+  scopeName.Append(MaskURLForLog(URLInfo(url)).Ref());
+  const TimingScope timing(scopeName.Ref());
   const std::unique_ptr<ParentConnection> connection =
       MakeConnection(url, static_cast<Interruptor*>(relayArgument), relayFlag1 != 0, relayFlag2 != 0);
   ApplyCallerOptions(connection->options, options);
