@@ -36,9 +36,11 @@ fuzz: fuzz-build
 	./fuzz/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The unit tests built by GCC under AddressSanitizer and UBSan; any report
-# fails its test.
+# fails its test. Warnings are not errors here: the instrumentation makes GCC's
+# flow warnings misfire inside the standard library (maybe-uninitialized in
+# <regex>), and the normal build already holds the code to them.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(CMAKE_FLAGS) -DHESTRAL_BENCH=OFF \
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DHESTRAL_WERROR=OFF -DHESTRAL_BENCH=OFF \
 	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
 	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
