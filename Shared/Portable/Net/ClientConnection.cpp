@@ -46,7 +46,8 @@ ClientConnection::ClientConnection(ClientConnection&& other) noexcept
       clientAddress_(other.clientAddress_),
       started_(other.started_),
       handshakeDone_(other.handshakeDone_),
-      mixedMode_(other.mixedMode_) {}
+      mixedMode_(other.mixedMode_),
+      certificateState_(other.certificateState_) {}
 
 ClientConnection& ClientConnection::operator=(ClientConnection&& other) noexcept {
   if (this != &other) {
@@ -58,6 +59,7 @@ ClientConnection& ClientConnection::operator=(ClientConnection&& other) noexcept
     started_ = other.started_;
     handshakeDone_ = other.handshakeDone_;
     mixedMode_ = other.mixedMode_;
+    certificateState_ = other.certificateState_;
   }
   return *this;
 }

@@ -12,11 +12,16 @@
 #include "Shared/Portable/Zendrel/OpenSSL/SSLConnection.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 struct ssl_ctx_st;
 struct ssl_st;
 struct stack_st_X509;
+
+// What a server that checks client certificates found for a connection; the
+// first request on the connection decides, later ones read it.
+enum class ClientCertificateState : std::uint8_t { Unchecked = 0, Verified = 1, NotVerified = 2 };
 
 class ClientConnection {
 public:
@@ -52,6 +57,9 @@ public:
   // The chain the client presented, as the library keeps it; null without one.
   stack_st_X509* PeerCertificateChain() const noexcept;
 
+  ClientCertificateState CertificateState() const noexcept { return certificateState_; }
+  void SetCertificateState(ClientCertificateState state) noexcept { certificateState_ = state; }
+
 private:
   // Decides between plain and TLS; false while the first byte has not come.
   bool StartTLS();
@@ -63,4 +71,5 @@ private:
   bool started_ = false;
   bool handshakeDone_ = false;
   bool mixedMode_ = false;
+  ClientCertificateState certificateState_ = ClientCertificateState::Unchecked;
 };
