@@ -109,7 +109,8 @@ TEST(CGIParameterMgr, BodiesOverTheLimitAreRefused) {
   const std::string body = "a=" + std::string(98, 'x');
   ConstDataReader fits{ConstData(body)};
   EXPECT_EQ(CGIParameterMgr(fits, "", 100).GetValue("a").Length(), 98u);
-  ConstDataReader tooLong{ConstData(body + "x")};
+  const std::string longer = body + "x";  // the reader does not own its bytes
+  ConstDataReader tooLong{ConstData(longer)};
   try {
     CGIParameterMgr(tooLong, "", 100);
     FAIL();
