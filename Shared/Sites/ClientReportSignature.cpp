@@ -8,12 +8,12 @@
 #include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
-#include "Shared/Portable/Zendrel/OpenSSL/AutoX509Name.h"
 #include "Shared/Portable/Zendrel/OpenSSL/CRLStack.h"
 #include "Shared/Portable/Zendrel/OpenSSL/HashAlgorithmSettings.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7Verification.h"
 #include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
+#include "Shared/Portable/Zendrel/OpenSSL/ValidityPeriodTolerance.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509NameComparison.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509Store.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
@@ -39,27 +39,9 @@ struct StoreContextDeleter {
 };
 using AutoStoreContext = std::unique_ptr<X509_STORE_CTX, StoreContextDeleter>;
 
-// Passes what the library passed, and a certificate whose fault is only its
-// validity period: computers keep signing with a certificate that ran out.
-// Nothing may be thrown into the library.
+// Computers keep signing with a certificate that ran out.
 int TolerateValidityPeriodErrors(int ok, X509_STORE_CTX* context) {
-  if (ok != 0) return ok;
-  const int error = Crypto::X509_STORE_CTX_get_error(context);
-  if (error != X509_V_ERR_CERT_NOT_YET_VALID && error != X509_V_ERR_CERT_HAS_EXPIRED) return ok;
-  try {
-    if (IsLogCategoryEnabled("critical")) {
-      X509* certificate = Crypto::X509_STORE_CTX_get_current_cert(context);
-      const ConstData subject =
-          certificate != nullptr ? X509NameEntryText(Crypto::X509_get_subject_name(certificate), NID_commonName)
-                                 : ConstData();
-      LogLine("critical") << "Client report signature accepts a certificate "
-                          << (error == X509_V_ERR_CERT_HAS_EXPIRED ? "that has expired" : "that is not yet valid")
-                          << ": \"" << UTF8Ref(subject.View()) << "\"";
-    }
-  } catch (...) {
-    // The acceptance stands even when it cannot be logged.
-  }
-  return 1;
+  return AcceptOutsideValidityPeriod(ok, context, "Client report signature");
 }
 
 [[noreturn]] void Refuse(const std::string& reason, std::uint32_t computerID) {

@@ -1,9 +1,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7SignaturePolicy.h"
 
-#include "Shared/Portable/Logging/LogLine.h"
-#include "Shared/Portable/Logging/LogManager.h"
-#include "Shared/Portable/Zendrel/OpenSSL/AutoX509Name.h"
 #include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
+#include "Shared/Portable/Zendrel/OpenSSL/ValidityPeriodTolerance.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
 // Types only: nothing here links against the library.
@@ -15,26 +13,9 @@ namespace {
 
 constexpr int kPurposeSMIMESign = X509_PURPOSE_SMIME_SIGN;
 
-// Lets a certificate outside its validity period pass; older signed content
-// is still read with such chains. Nothing may be thrown into the library.
-int AcceptOutsideValidityPeriod(int ok, X509_STORE_CTX* context) {
-  if (ok != 0) return ok;
-  const int error = Crypto::X509_STORE_CTX_get_error(context);
-  if (error != X509_V_ERR_CERT_NOT_YET_VALID && error != X509_V_ERR_CERT_HAS_EXPIRED) return ok;
-  try {
-    if (IsLogCategoryEnabled("critical")) {
-      X509* certificate = Crypto::X509_STORE_CTX_get_current_cert(context);
-      const ConstData subject =
-          certificate != nullptr ? X509NameEntryText(Crypto::X509_get_subject_name(certificate), NID_commonName)
-                                 : ConstData();
-      LogLine("critical") << "Signature verification accepts a certificate "
-                          << (error == X509_V_ERR_CERT_HAS_EXPIRED ? "that has expired" : "that is not yet valid")
-                          << ": \"" << UTF8Ref(subject.View()) << "\"";
-    }
-  } catch (...) {
-    // The acceptance stands even when it cannot be logged.
-  }
-  return 1;
+// Older signed content is still read with chains that ran out.
+int AcceptOutsideValidityPeriodForSignatures(int ok, X509_STORE_CTX* context) {
+  return AcceptOutsideValidityPeriod(ok, context, "Signature verification");
 }
 
 }  // namespace
@@ -50,7 +31,7 @@ void PKCS7SignaturePolicy::ResetStore() {
 }
 
 void PKCS7SignaturePolicy::IgnoreValidityPeriod() {
-  Crypto::X509_STORE_set_verify_cb(store_.get(), &AcceptOutsideValidityPeriod);
+  Crypto::X509_STORE_set_verify_cb(store_.get(), &AcceptOutsideValidityPeriodForSignatures);
 }
 
 AutoX509Stack PKCS7SignaturePolicy::Evaluate(const VerifiedSigner& signer) {
