@@ -42,10 +42,11 @@ TEST(ListLink, AWalkCanDropTheMemberItStandsOn) {
   LinkedListCursor cursor(list);
   std::vector<int> visited;
   while (ListLink* link = cursor.Next()) {
-    visited.push_back(ValueOf(link));
-    if (ValueOf(link) % 2 == 0) link->Unlink();
-    if (ValueOf(link) == 3) members[3].reset();  // destroying a member unlinks it
-    EXPECT_EQ(cursor.Current(), ValueOf(link) % 2 == 0 || ValueOf(link) == 3 ? nullptr : link);
+    const int value = ValueOf(link);  // read before the member may be destroyed
+    visited.push_back(value);
+    if (value % 2 == 0) link->Unlink();
+    if (value == 3) members[3].reset();  // destroying a member unlinks it
+    EXPECT_EQ(cursor.Current(), value % 2 == 0 || value == 3 ? nullptr : link);
   }
   EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(Contents(list), (std::vector<int>{1, 5}));
