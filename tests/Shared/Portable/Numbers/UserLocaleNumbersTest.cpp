@@ -67,7 +67,8 @@ TEST(UserLocaleNumbers, EnglishLocaleGroupsByThousands) {
 TEST(UserLocaleNumbers, UnsignedKeepsItsDigitsUnderAnyLocale) {
   // The environment's locale decides the separators; the digits never change.
   std::string digits;
-  for (char c : FormatUnsignedForUserLocale(1234567).View())
+  const AutoUString<UTF8> formatted = FormatUnsignedForUserLocale(1234567);  // outlives the loop over its view
+  for (char c : formatted.View())
     if (c >= '0' && c <= '9') digits += c;
   EXPECT_EQ(digits, "1234567");
   const AutoUString<UTF8> zero = FormatUnsignedForUserLocale(0);
