@@ -43,6 +43,7 @@ TEST_F(MappedHashesTest, ForFileComputesOnlyWhatIsNotKnown) {
   // A known value is taken as it is, even when it does not match the file.
   const OpenSSLHashValue otherSha256 = Hex(std::string(64, '0'), HashAlgorithms::SHA256);
   const OpenSSLHashValue otherSha1 = Hex(std::string(40, '0'), HashAlgorithms::SHA1);
+  const OpenSSLHashValue unset;
   const struct Case {
     const char* label;
     const OpenSSLHashValue* known;
@@ -50,7 +51,7 @@ TEST_F(MappedHashesTest, ForFileComputesOnlyWhatIsNotKnown) {
     std::string sha1;
   } cases[] = {
       {"nothing known", nullptr, Sha256OfAbc, Sha1OfAbc},
-      {"an unset value", &static_cast<const OpenSSLHashValue&>(OpenSSLHashValue()), Sha256OfAbc, Sha1OfAbc},
+      {"an unset value", &unset, Sha256OfAbc, Sha1OfAbc},
       {"SHA-256 known", &otherSha256, std::string(64, '0'), Sha1OfAbc},
       {"SHA-1 known", &otherSha1, Sha256OfAbc, std::string(40, '0')},
   };
