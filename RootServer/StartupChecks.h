@@ -11,6 +11,8 @@
 
 class DatabaseConnectionParameters;
 class Event;
+class MailboxState;
+class ServiceDownloadManager;
 class StartupHTTPServer;
 
 inline constexpr std::int64_t StartupRetryMicroseconds = 5'000'000;
@@ -44,3 +46,10 @@ bool HasOwnHTTPServerPort(UTF8Ref app);
 bool ActionSiteEpochChanged();
 // Stores the current epoch as the one the server's data is valid for.
 void SetActionSiteEpoch();
+
+// Waits, without time limit, until the download manager is next idle or the
+// stop event is set; then deletes all actions and mailboxes and stores the
+// current epoch. A stop during the wait returns with nothing deleted or
+// stored, so the next start sees the epoch change again.
+void DeleteActionsAndMailboxesOnEpochChange(ServiceDownloadManager& downloadManager, Event& stop,
+                                            MailboxState& mailboxState);
