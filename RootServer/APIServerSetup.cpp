@@ -49,8 +49,13 @@ TLSAPIServerSetup::TLSAPIServerSetup(const HTTPServerConfiguration& serverConfig
       identity(std::move(tlsIdentity)),
       failure(failureEvent) {
   registry.Add(std::make_unique<WebUICAPlugin>(caCertificate.get()));
-  registry.Add(std::move(plugIn));
+  if (plugIn) registry.Add(std::move(plugIn));
 }
+
+TLSAPIServerSetup::TLSAPIServerSetup(const HTTPServerConfiguration& serverConfiguration,
+                                     const X509* webUICACertificate, CertificateAndKey tlsIdentity,
+                                     Event& failureEvent)
+    : TLSAPIServerSetup(serverConfiguration, nullptr, webUICACertificate, std::move(tlsIdentity), failureEvent) {}
 
 PlainServerSetup::PlainServerSetup(const HTTPServerConfiguration& serverConfiguration,
                                    std::unique_ptr<HTTPPlugIn> plugIn, Event& failureEvent)

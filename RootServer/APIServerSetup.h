@@ -23,6 +23,9 @@ struct TLSAPIServerSetup {
   // plug-in is destroyed when building fails.
   TLSAPIServerSetup(const HTTPServerConfiguration& serverConfiguration, std::unique_ptr<HTTPPlugIn> plugIn,
                     const X509* webUICACertificate, CertificateAndKey tlsIdentity, Event& failureEvent);
+  // The CA plug-in alone: a server with no request plug-in of its own.
+  TLSAPIServerSetup(const HTTPServerConfiguration& serverConfiguration, const X509* webUICACertificate,
+                    CertificateAndKey tlsIdentity, Event& failureEvent);
 
   HTTPServerConfiguration configuration;
   AutoX509 caCertificate;

@@ -1,6 +1,7 @@
 #include "RootServer/UploadDeploymentMetricsTask.h"
 
 #include "RootServer/DeploymentMetricsCollectorTask.h"
+#include "RootServer/MastheadCache.h"
 #include "Shared/Database/AdminFields.h"
 #include "Shared/Database/DeploymentMetrics.h"
 #include "Shared/Portable/Dates/DateFormatting.h"
@@ -89,6 +90,11 @@ std::string MakeDeploymentMetricsUploadDocument(DatabaseConnection& connection, 
 UploadDeploymentMetricsTask::UploadDeploymentMetricsTask(Event& stopEvent,
                                                          std::function<std::uint64_t()> siteSerialNumber)
     : stopEvent_(stopEvent), siteSerialNumber_(std::move(siteSerialNumber)) {}
+
+UploadDeploymentMetricsTask::UploadDeploymentMetricsTask(Event& stopEvent, MastheadCache& mastheadCache)
+    : UploadDeploymentMetricsTask(stopEvent, [&mastheadCache]() -> std::uint64_t {
+        return GetMastheadSerialNumber(mastheadCache);
+      }) {}
 
 bool UploadDeploymentMetricsTask::ShouldUpload(DatabaseConnection& connection) {
   const ConfigurationString airgap(ConfigurationScope::ClientSetting, UTF8Ref("ORVServer"), UTF8Ref("AirgapMode"),

@@ -17,6 +17,7 @@
 #include <string_view>
 
 class Event;
+class MastheadCache;
 
 // The ADMINFIELDS name of the identifier's salt.
 inline constexpr std::string_view DeploymentMetricsSaltFieldName = "DeplMetricsIdentifierSalt";
@@ -41,6 +42,8 @@ public:
   // The site serial number of the cached action-site masthead (0 when it
   // names none); asked at each upload. The event must outlive the task.
   UploadDeploymentMetricsTask(Event& stopEvent, std::function<std::uint64_t()> siteSerialNumber);
+  // The serial number of the cache's masthead; the cache must outlive the task.
+  UploadDeploymentMetricsTask(Event& stopEvent, MastheadCache& mastheadCache);
 
   // True when air-gap mode is off ("ORVServer"/"AirgapMode"/"Enabled" exactly
   // "0") and a collection is recorded later than the last upload, after the
