@@ -1,4 +1,4 @@
-#include "Shared/Sites/SignedData/SignedDataVerifier.h"
+#include "Shared/Server/SignedData/SignedDataVerifier.h"
 
 #include "Shared/Portable/Binary/BinaryValueEncoding.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
@@ -36,10 +36,11 @@ std::string SerializeDateTime(const DateTime& value) {
   return Serialize([&](DataWriter& writer) { WriteDateTime(writer, value); });
 }
 
-SignedDataVerifier::SignedDataVerifier(bool verify, DigestMap storedDigests, std::string dataType, std::string object,
-                                       std::map<std::uint32_t, std::string> attributeNames)
+SignedDataVerifier::SignedDataVerifier(const MastheadLoader& loader, bool verify, UTF8Ref storedSignedData,
+                                       std::string dataType, std::string object,
+                                       std::vector<std::string> attributeNames)
     : verify_(verify),
-      stored_(std::move(storedDigests)),
+      signed_(ParseSignedFieldList(loader, verify, storedSignedData)),
       dataType_(std::move(dataType)),
       object_(std::move(object)),
       attributeNames_(std::move(attributeNames)) {}
@@ -57,9 +58,9 @@ SignedDataVerifier& SignedDataVerifier::AddDateTimeField(const DateTime& value, 
 void SignedDataVerifier::Verify() const {
   if (!verify_) return;
   for (const auto& [field, digest] : computed_) {
-    const auto stored = stored_.find(field);
-    if (stored != stored_.end() && stored->second == digest) continue;
-    const auto name = attributeNames_.find(field);
-    throw SignedDataVerificationFailure(dataType_, object_, name == attributeNames_.end() ? "unknown" : name->second);
+    const auto stored = signed_.find(field);
+    if (stored != signed_.end() && stored->second == digest) continue;
+    throw SignedDataVerificationFailure(dataType_, object_,
+                                        field < attributeNames_.size() ? attributeNames_[field] : "unknown");
   }
 }

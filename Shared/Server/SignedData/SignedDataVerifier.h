@@ -1,20 +1,24 @@
 // Checks the protected columns of a row read back from the database against
 // the row's signed list of column digests, so that a row changed behind the
-// server's back is refused. The digest of a value is the SHA-256 digest of
-// its binary form in lower-case hexadecimal; add the digest of every
-// protected value read, then call Verify.
+// server's back is refused. The stored signature is read and judged when the
+// verifier is built; add the digest of every protected value read, then call
+// Verify. The digest of a value is the SHA-256 digest of its binary form in
+// lower-case hexadecimal.
 #pragma once
 
 #include "Shared/Portable/Dates/DateTime.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Text/UStringRef.h"
+#include "Shared/Server/SignedData/SignedFieldList.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
+
+class MastheadLoader;
 
 // "SignedDataVerificationFailure in data type '{t}' object '{r}' attribute
-// '{c}'", with "unknown" for a field without a name.
+// '{c}'".
 class SignedDataVerificationFailure : public ExceptionPL {
 public:
   SignedDataVerificationFailure(const std::string& dataType, const std::string& object, const std::string& attribute);
@@ -28,28 +32,31 @@ std::string SerializeDateTime(const DateTime& value);
 
 class SignedDataVerifier {
 public:
-  using DigestMap = std::map<std::uint32_t, std::string>;
-
-  // `verify` false (the server's signing setting) makes Verify accept
-  // everything. The stored digests are the row's signed ones by field number.
-  SignedDataVerifier(bool verify, DigestMap storedDigests, std::string dataType, std::string object,
-                     std::map<std::uint32_t, std::string> attributeNames);
+  // `verify` is the server's signing setting: without it the stored text's
+  // signature is not judged and Verify accepts everything. The data type and
+  // object name the row in the failure; attributeNames[n] names field n, and
+  // a field beyond the table is "unknown". Raises what ParseSignedFieldList
+  // raises for a stored text that is not signed as it must be.
+  SignedDataVerifier(const MastheadLoader& loader, bool verify, UTF8Ref storedSignedData, std::string dataType,
+                     std::string object, std::vector<std::string> attributeNames);
 
   // Each replaces an earlier digest of the same field number.
   SignedDataVerifier& AddTextField(UTF8Ref text, std::uint32_t field);
   SignedDataVerifier& AddDateTimeField(const DateTime& value, std::uint32_t field);
 
   // SignedDataVerificationFailure for the first added field, by number, whose
-  // digest is not the stored one.
+  // digest is not the signed one; a field missing from the signed list
+  // fails. Signed fields that were not added are not looked at.
   void Verify() const;
 
-  const DigestMap& ComputedDigests() const noexcept { return computed_; }
+  const SignedFieldMap& SignedDigests() const noexcept { return signed_; }
+  const SignedFieldMap& ComputedDigests() const noexcept { return computed_; }
 
 private:
   bool verify_;
-  DigestMap stored_;
-  DigestMap computed_;
+  SignedFieldMap signed_;
+  SignedFieldMap computed_;
   std::string dataType_;
   std::string object_;
-  std::map<std::uint32_t, std::string> attributeNames_;
+  std::vector<std::string> attributeNames_;
 };
