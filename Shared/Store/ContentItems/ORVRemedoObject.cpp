@@ -183,13 +183,6 @@ void ReadPropertyIDSet(UTF8Ref text, const PropertyIDMap& propertyIDs, ORVRemedo
   }
 }
 
-void ReadCustomField(UTF8Ref contents, ORVRemedo& item) {
-  const std::string_view text = contents.View();
-  const std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos) return;
-  item.CustomFields()[std::string(text.substr(0, equals))] = std::string(text.substr(equals + 1));
-}
-
 }  // namespace
 
 void MakeORVRemedoFromDatabaseObject(const DatabaseObject& object, const PropertyIDMap& propertyIDs, ORVRemedo& item) {
@@ -256,7 +249,7 @@ void MakeORVRemedoFromDatabaseObject(const DatabaseObject& object, const Propert
     case DescriptionContentIDField: parts.descriptionOwners[n] = field.Contents; break;
     case ActionSettingsField: parts.settings[n] = ParseActionSettingsForAction(contents); break;
     case SuccessCriteriaField: parts.criteria[n] = ParseSuccessCriteriaText(contents); break;
-    case RemedoFieldField: ReadCustomField(contents, item); break;
+    case RemedoFieldField: ParseRemedoField(item.CustomFields(), contents); break;
     case CVEField: item.CVENames().Assign(contents.AsData()); break;
     case SANSField: item.SANSID().Assign(contents.AsData()); break;
     case DomainIDField: item.SetDomain(ParseDomainID(contents)); break;
@@ -334,7 +327,7 @@ DatabaseObject MakeDatabaseObjectFromORVRemedo(std::uint32_t id, const ORVRemedo
       object.AppendField("SuccessCriteria", WriteSuccessCriteriaText(*action.SuccessCriteria, action.ID), number);
   }
 
-  if (!item.GetDefaultActionID().Empty() && item.HasAction(item.GetDefaultActionID()))
+  if (item.HasListedValue())
     object.SetField("Default Action", item.GetDefaultAction().ID);
   if (const auto& wizard = item.WizardData()) {
     object.SetField("WizardName", wizard->Name);

@@ -68,22 +68,22 @@ void ORVRemedo::FailNotAnalysis(const char* what) const {
 }
 
 const std::vector<AnalysisProperty>& ORVRemedo::GetAnalysisProperties() const {
-  if (kind_ != ::ContentType::Analysis) FailNotAnalysis("AnalysisProperties");
+  if (!IsAnalysis()) FailNotAnalysis("AnalysisProperties");
   return properties_;
 }
 
 std::vector<AnalysisProperty>& ORVRemedo::GetAnalysisProperties() {
-  if (kind_ != ::ContentType::Analysis) FailNotAnalysis("AnalysisProperties");
+  if (!IsAnalysis()) FailNotAnalysis("AnalysisProperties");
   return properties_;
 }
 
 const std::set<AnalysisPropertyID>& ORVRemedo::GetPropertyIDSet() const {
-  if (kind_ != ::ContentType::Analysis) FailNotAnalysis("PropertyIDSet");
+  if (!IsAnalysis()) FailNotAnalysis("PropertyIDSet");
   return propertyIDSet_;
 }
 
 std::set<AnalysisPropertyID>& ORVRemedo::GetPropertyIDSet() {
-  if (kind_ != ::ContentType::Analysis) FailNotAnalysis("PropertyIDSet");
+  if (!IsAnalysis()) FailNotAnalysis("PropertyIDSet");
   return propertyIDSet_;
 }
 

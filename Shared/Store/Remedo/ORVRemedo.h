@@ -12,6 +12,7 @@
 #include "Shared/Portable/Text/AutoUString.h"
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7Verification.h"
 #include "Shared/Portable/Zlib/CompressedUTF8String.h"
+#include "Shared/Sites/ContentItems/RemedoFieldValue.h"
 #include "Shared/Sites/IssuingFields.h"
 #include "Shared/Sites/SiteIdentity.h"
 #include "Shared/Sites/Verification/TextfieldsHashPair.h"
@@ -94,6 +95,7 @@ public:
   SiteIdentity GetSiteIdentity() const;
   ::ContentType GetContentType() const noexcept { return kind_; }
   void SetContentType(::ContentType kind) noexcept { kind_ = kind; }
+  bool IsAnalysis() const noexcept { return kind_ == ::ContentType::Analysis; }
 
   UTF8Ref GetTitle() const noexcept { return title_.Ref(); }
   void SetTitle(UTF8Ref title) { title_.Assign(title); }
@@ -134,9 +136,9 @@ public:
   // "x-remedo-sans" (any case), CVENames and SANSID when present.
   std::optional<std::string> GetMIMEHeaderValue(UTF8Ref name) const;
 
-  // The "RemedoField" entries.
-  std::map<std::string, std::string>& CustomFields() noexcept { return customFields_; }
-  const std::map<std::string, std::string>& CustomFields() const noexcept { return customFields_; }
+  // The "RemedoField" entries, typed, each name's values in the order read.
+  RemedoFieldMap& CustomFields() noexcept { return customFields_; }
+  const RemedoFieldMap& CustomFields() const noexcept { return customFields_; }
   std::vector<RemedoAction>& Actions() noexcept { return actions_; }
   const std::vector<RemedoAction>& Actions() const noexcept { return actions_; }
   UTF8Ref GetDefaultActionID() const noexcept { return defaultActionID_.Ref(); }
@@ -146,6 +148,9 @@ public:
   const RemedoAction& FindAction(UTF8Ref id) const;
   RemedoAction& FindAction(UTF8Ref id);
   bool HasAction(UTF8Ref id) const noexcept;
+  // The item names a default action and has it (found without case, though
+  // the XML writer marks only an exact match as the default).
+  bool HasListedValue() const noexcept { return !defaultActionID_.Empty() && HasAction(defaultActionID_.Ref()); }
   const RemedoAction& GetDefaultAction() const { return FindAction(GetDefaultActionID()); }
 
   BaselineComponentCollection& Components() noexcept { return components_; }
@@ -212,7 +217,7 @@ private:
   std::optional<std::uint64_t> downloadSize_;
   std::optional<::WizardData> wizardData_;
   MIMEFieldMap mimeFields_;
-  std::map<std::string, std::string> customFields_;
+  RemedoFieldMap customFields_;
   std::vector<RemedoAction> actions_;
   AutoUString<UTF8> defaultActionID_;
   BaselineComponentCollection components_;

@@ -59,6 +59,6 @@ TEST(ActionElementsTest, DefaultsAreFoundWithoutCaseButWrittenByExactID) {
   EXPECT_EQ(Written(item), (std::vector<std::string>{"DefaultAction:fix", "Action:first", "Action:Fix"}));
 
   item.SetDefaultActionID(UTF8Ref("FIRST"));
-  EXPECT_TRUE(item.HasAction(item.GetDefaultActionID()));
+  EXPECT_TRUE(item.HasListedValue());
   EXPECT_EQ(Written(item), (std::vector<std::string>{"Action:first", "Action:Fix", "Action:fix"}));
 }

@@ -180,6 +180,8 @@ TEST(ORVRemedoFromObject, ReadsTheItemFields) {
                                       {"EvaluateMembershipOnClient", 0, "true"},
                                       {"RemedoField", 1, "key=a=b"},
                                       {"RemedoField", 2, "no separator"},
+                                      {"RemedoField", 3, "count=42"},
+                                      {"RemedoField", 4, "key=7"},
                                       {"MIME_x-custom", 0, "custom"},
                                       {"MIME_", 0, "empty name"},
                                       {"MIME", 0, "ignored"},
@@ -198,7 +200,12 @@ TEST(ORVRemedoFromObject, ReadsTheItemFields) {
   EXPECT_EQ(item.SourceSeverity().Text().View(), "High");
   EXPECT_EQ(item.SourceReleaseDate(), std::optional<Date>(Date(3, 2, 2004)));
   EXPECT_FALSE(item.EvaluatesOnClient());
-  EXPECT_EQ(item.CustomFields(), (std::map<std::string, std::string>{{"key", "a=b"}}));
+  // Typed from their text; a name given twice keeps both values in order.
+  ASSERT_EQ(item.CustomFields().size(), 2u);
+  ASSERT_EQ(item.CustomFields().at("key").size(), 2u);
+  EXPECT_EQ(std::get<AutoUString<UTF8>>(item.CustomFields().at("key")[0]).View(), "a=b");
+  EXPECT_EQ(std::get<std::uint64_t>(item.CustomFields().at("key")[1]), 7u);
+  EXPECT_EQ(std::get<std::uint64_t>(item.CustomFields().at("count").at(0)), 42u);
   EXPECT_EQ(item.MIMEFields().size(), 2u);
   EXPECT_EQ(item.MIMEFields().at("X-Custom"), "custom");
   EXPECT_EQ(item.MIMEFields().at(""), "empty name");

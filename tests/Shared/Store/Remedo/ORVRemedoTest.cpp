@@ -197,3 +197,33 @@ TEST(ORVRemedo, SiteIdentityFollowsTheIssuingSiteOfOwnContent) {
 }
 
 }  // namespace
+
+TEST(ORVRemedo, ListedValueIsTheDefaultActionFoundWithoutCase) {
+  ORVRemedo item;
+  RemedoAction fix;
+  fix.ID.Assign(UTF8Ref("Fix"));
+  item.Actions().push_back(fix);
+  struct Case {
+    const char* defaultID;
+    bool listed;
+  };
+  // A default that differs from the action's ID only in case is listed, even
+  // though the XML writer marks only an exact match as the default.
+  for (const Case& c : {Case{"", false}, Case{"Fix", true}, Case{"FIX", true}, Case{"Other", false}}) {
+    item.SetDefaultActionID(UTF8Ref(std::string_view(c.defaultID)));
+    EXPECT_EQ(item.HasListedValue(), c.listed) << c.defaultID;
+  }
+  // No default action: an action with an empty ID does not make one.
+  item.Actions()[0].ID.Assign(UTF8Ref(""));
+  item.SetDefaultActionID(UTF8Ref(""));
+  EXPECT_FALSE(item.HasListedValue());
+}
+
+TEST(ORVRemedo, OnlyAnalysesAreAnalyses) {
+  for (const ContentType kind : {ContentType::Remedo, ContentType::Task, ContentType::Baseline, ContentType::Analysis,
+                                 ContentType::ComputerGroup}) {
+    ORVRemedo item;
+    item.SetContentType(kind);
+    EXPECT_EQ(item.IsAnalysis(), kind == ContentType::Analysis) << static_cast<int>(kind);
+  }
+}
