@@ -10,7 +10,9 @@
 #include "Shared/Portable/Text/UStringRef.h"
 #include "Shared/Portable/Zendrel/OpenSSL/CertificateAndKey.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DatabaseConnection;
@@ -20,9 +22,9 @@ class FileLocation;
 // follows), its key file in the storage folder, and the subject OU it is
 // issued with.
 struct WebUICredentialSet {
-  const char* fieldPrefix;
-  const char* keyFileName;
-  const char* organizationalUnit;
+  std::string_view fieldPrefix;
+  std::string_view keyFileName;
+  std::string_view organizationalUnit;
 };
 inline constexpr WebUICredentialSet WebUICACredentialSet{"WebUICACertificate_", "EncryptedWebUICAKey",
                                                          "WebUI Certificate Authority"};
