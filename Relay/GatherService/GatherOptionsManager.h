@@ -96,6 +96,10 @@ public:
   std::int32_t MaxDownloadJobs() override { return static_cast<std::int32_t>(GetMaxDownloadJobs()); }
 
 private:
+  // One client setting, read (and repaired) under the lock; the lower bound is 0.
+  std::uint32_t ReadNumber(UTF8Ref name, std::uint32_t maximum, std::uint32_t defaultValue);
+  bool ReadFlag(UTF8Ref name, bool defaultValue);
+
   // Serialises each single read of a client setting with its repair.
   std::mutex lock_;
 };

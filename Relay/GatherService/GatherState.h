@@ -66,12 +66,9 @@ public:
   // The committed location.
   FileLocation GetGatherDirectory(UTF8Ref gatherURL) override { return GetCommittedLocation(gatherURL); }
 
-  // A copy of the site's record; false when the URL names no site.
-  bool CopySiteStatus(UTF8Ref gatherURL, SiteStatus& record);
-  DateTime GetActionSiteEpoch();
-
 private:
-  // With the lock held. Both log a critical line and raise NoSiteIDMatchesURL.
+  // With the lock held. Both log a critical line and raise NoSiteIDMatchesURL
+  // when the URL has no site ID or the ID no record.
   std::uint32_t SiteIDForURL(UTF8Ref gatherURL);
   SiteStatus& SiteStatusForSiteID(std::uint32_t siteID);
   bool SaveLocked() noexcept;
