@@ -94,6 +94,16 @@ void ServiceDownloadManager::RequestReset(Event& done) {
   resetRequests_.push_back(&done);
 }
 
+void ServiceDownloadManager::SignalWhenIdle(Event& idle) {
+  const std::lock_guard hold(incomingLock_);
+  idleWaiters_.push_back(&idle);
+}
+
+void ServiceDownloadManager::CancelIdleSignal(Event& idle) {
+  const std::lock_guard hold(incomingLock_);
+  std::erase(idleWaiters_, &idle);
+}
+
 bool ServiceDownloadManager::StopSeen() {
   if (!stopEvent_.Wait(0)) return false;
   SetStopping(true);
@@ -130,9 +140,22 @@ void ServiceDownloadManager::DoWork() {
       &ServiceDownloadManager::RequeueRetryableDownloads, &ServiceDownloadManager::StartQueuedDownloads,
       &ServiceDownloadManager::ProcessCompletions,        &ServiceDownloadManager::ExpireNotificationTimes,
       &ServiceDownloadManager::MaintainCache,             &ServiceDownloadManager::ReloadWhitelist,
+      &ServiceDownloadManager::SignalIdleWaiters,
   };
   for (const Step step : steps)
     if (!StopSeen()) (this->*step)();
+}
+
+void ServiceDownloadManager::SignalIdleWaiters() {
+  if (inProgress_ != 0 || !queue_.empty()) return;
+  // The events are set under the lock, so a waiter that takes its event back
+  // never sees it touched after it is gone.
+  const std::lock_guard hold(incomingLock_);
+  if (idleWaiters_.empty() || !resetRequests_.empty() || !newRequests_.empty() || !forcedRequests_.empty() ||
+      !completions_.empty())
+    return;
+  for (Event* idle : idleWaiters_) idle->Set();
+  idleWaiters_.clear();
 }
 
 void ServiceDownloadManager::MaintainCache() {

@@ -51,6 +51,13 @@ public:
   void ReportSuspended(const DownloadRequestTarget& target) override;
   // The event is set once the next pass has stopped, cleared and requeued.
   void RequestReset(Event& done);
+  // The event is set at the end of the next pass that leaves no download
+  // queued or running and no request or completion waiting, so a manager idle
+  // already sets it in its next pass. The event must stay alive until it is
+  // set or taken back with CancelIdleSignal.
+  void SignalWhenIdle(Event& idle);
+  // Once this returns the manager no longer touches the event.
+  void CancelIdleSignal(Event& idle);
 
   // The manager's thread.
   void RequeueAll();
@@ -85,6 +92,7 @@ private:
   void ExpireNotificationTimes();
   void MaintainCache();
   void ReloadWhitelist();
+  void SignalIdleWaiters();
 
   void Queue(const DownloadRequestTarget& target, std::int32_t force);
   bool RetryDelayPassed(const DownloadStateRecord& record) const;
@@ -133,6 +141,7 @@ private:
 
   std::mutex incomingLock_;
   std::vector<Event*> resetRequests_;
+  std::vector<Event*> idleWaiters_;
   std::set<DownloadRequestTarget> newRequests_;
   std::map<DownloadRequestTarget, std::int32_t> forcedRequests_;
   std::vector<Completion> completions_;

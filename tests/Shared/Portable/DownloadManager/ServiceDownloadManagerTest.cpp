@@ -448,6 +448,41 @@ TEST_F(DownloadManagerTest, AResetStopsClearsAndSignals) {
   downloads.StopAll();
 }
 
+TEST_F(DownloadManagerTest, SignalsIdlenessAtTheEndOfAPassWithNothingQueuedOrRunning) {
+  ServiceDownloadManager& downloads = Manager();
+  Event idle;
+  downloads.SignalWhenIdle(idle);
+  EXPECT_FALSE(idle.Wait(0)) << "only a pass finds the manager idle";
+  downloads.DoWork();
+  EXPECT_TRUE(idle.Wait(0)) << "an idle manager sets it in its next pass";
+
+  // Queued behind a job limit of 0, then running, then done.
+  settings.maxJobs = 0;
+  const auto target = Dynamic("http://h/busy", "b1");
+  downloads.AddRequests({target});
+  Event later;
+  downloads.SignalWhenIdle(later);
+  downloads.DoWork();
+  EXPECT_FALSE(later.Wait(0)) << "a download is queued";
+  settings.maxJobs = -1;
+  downloads.DoWork();
+  ASSERT_EQ(held->Started().size(), 1u);
+  EXPECT_FALSE(later.Wait(0)) << "a download is running";
+  held->Finish(target, std::nullopt);
+  RunUntilIdle();
+  EXPECT_TRUE(later.Wait(0));
+  EXPECT_EQ(StateOf(target), DownloadStateValue::Completed);
+
+  // An event taken back is never set, and each event is set once.
+  Event withdrawn;
+  downloads.SignalWhenIdle(withdrawn);
+  downloads.CancelIdleSignal(withdrawn);
+  later.Reset();
+  downloads.DoWork();
+  EXPECT_FALSE(withdrawn.Wait(0));
+  EXPECT_FALSE(later.Wait(0));
+}
+
 TEST_F(DownloadManagerTest, AURLRequestQueuesTheDownloadsItLists) {
   ServiceDownloadManager& downloads = Manager();
   const auto request = MakeURLRequestTarget(12);
