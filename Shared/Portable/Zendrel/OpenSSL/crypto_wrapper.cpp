@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Exceptions/CaughtException.h"
 #include "Shared/Portable/Files/FileAttributes.h"
+#include "Shared/Portable/Files/FileIOError.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/Zendrel/OpenSSL/ObjectRegistry.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -445,23 +447,28 @@ void SetUpLibrary() {
 void BindLocked(bool fips, const char* directory) {
   CryptoLibraryLoadResult result;
   LoadCryptoLibrary(result, fips, directory);
-  if (result.status == 1)
-    throw Crypto_wrapper_load_library_Failed(
-        FormatUString("Dynamic library failed to load ({p}): {e}", result.libraryPath, result.errorText));
-  if (result.status != 0)
-    throw Crypto_wrapper_load_function_Failed(FormatUString("Failed to load crypto function '{f}' from library '{p}'",
-                                                            result.missingFunction, result.libraryPath));
+  RaiseCryptoLibraryLoadFailure(result);
   SetUpLibrary();
   initialized.store(true, std::memory_order_release);
 }
 
-void Initialize(bool fips, const char* directory) {
+// The directory to load from: none for an empty location, the parent of a file.
+std::optional<std::string> LibraryDirectory(const FileLocation& location) {
+  if (location.Empty()) return std::nullopt;
+  const std::uint32_t attributes = location.GetAttributes();
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw InvalidFileAttrs();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return location.GetParent().GetNativePath();
+  return location.GetNativePath();
+}
+
+void Initialize(bool fips, const FileLocation& location) {
   const std::lock_guard lock(bindingLock);
   if (initialized.load(std::memory_order_acquire)) {
     if (fips != fipsMode) throw ORV_FIPS_mode_set_Failed();
     return;
   }
-  BindLocked(fips, directory);
+  const std::optional<std::string> directory = LibraryDirectory(location);
+  BindLocked(fips, directory ? directory->c_str() : nullptr);
   // The mode the library runs in, whether or not the switch below succeeds.
   fipsMode = Crypto::EVP_default_properties_is_fips_enabled(nullptr) != 0;
   SwitchFIPSMode(fips);
@@ -504,17 +511,25 @@ void LoadCryptoLibrary(CryptoLibraryLoadResult& result, bool /*fips*/, const cha
 
 std::string CryptoLibraryName() { return libraryName; }
 
-void InitializeOpenSSL(bool fips, const FileLocation& location) {
-  FileLocation directory = location;
-  if (!location.Empty()) {
-    const std::uint32_t attributes = location.GetAttributes();
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-      directory = location.GetParent();
+void RaiseCryptoLibraryLoadFailure(const CryptoLibraryLoadResult& result) {
+  switch (result.status) {
+  case 0:
+    return;
+  case 1:
+    throw Crypto_wrapper_load_library_Failed(
+        FormatUString("Dynamic library failed to load ({p}): {e}", result.libraryPath, result.errorText));
+  case 2:
+    throw Crypto_wrapper_load_function_Failed(FormatUString("Failed to load crypto function '{f}' from library '{p}'",
+                                                            result.missingFunction, result.libraryPath));
+  default:  // 3
+    throw Crypto_wrapper_unload_library_Failed(
+        FormatUString("Failed to unload dynamic library '{p}'", result.libraryPath));
   }
-  Initialize(fips, directory.Empty() ? nullptr : directory.GetNativePath().c_str());
 }
 
-void InitializeOpenSSL(bool fips) { Initialize(fips, nullptr); }
+void InitializeOpenSSL(bool fips, const FileLocation& location) { Initialize(fips, location); }
+
+void InitializeOpenSSL(bool fips) { Initialize(fips, FileLocation()); }
 
 void RequireOpenSSLInitialized() {
   const std::lock_guard lock(bindingLock);

@@ -448,11 +448,12 @@ void ASN1_item_free(ASN1_VALUE_st* value, const ASN1_ITEM_st* item);
 }  // namespace Crypto
 
 // What one bind did. Status: 0 bound; 1 the library did not load; 2 a
-// function is missing from it.
+// function is missing from it; 3 a library could not be unloaded (no bind here
+// unloads one, but the status keeps its meaning for callers).
 struct CryptoLibraryLoadResult {
   std::uint32_t status = 0;
   std::string missingFunction;  // status 2
-  std::string libraryPath;      // status 1 and 2: the file the bind tried
+  std::string libraryPath;      // status 1 to 3: the file the bind tried
   std::string errorText;        // status 1: the loader's reason
 };
 
@@ -467,12 +468,18 @@ void LoadCryptoLibrary(CryptoLibraryLoadResult& result, bool fips, const char* d
 // has succeeded. Read under the binding lock.
 std::string CryptoLibraryName();
 
+// Raises the exception that names a failed bind: status 1
+// Crypto_wrapper_load_library_Failed, 2 Crypto_wrapper_load_function_Failed,
+// 3 Crypto_wrapper_unload_library_Failed. Returns for status 0.
+void RaiseCryptoLibraryLoadFailure(const CryptoLibraryLoadResult& result);
+
 // Binds and sets up the library once per process, then brings it into the
 // requested mode: FIPS through the library's FIPS provider. A random generator
 // still unseeded after three polls raises RandomGeneratorNotSeeded and leaves
-// the library uninitialised. A location that
-// names a file stands for its directory. Once initialised, asking for the other
-// mode raises ORV_FIPS_mode_set_Failed and nothing is bound again.
+// the library uninitialised. A location that names a file stands for its
+// directory; one that does not exist raises InvalidFileAttrs before anything
+// is loaded. Once initialised, the location is not looked at again: asking for
+// the other mode raises ORV_FIPS_mode_set_Failed and nothing is bound again.
 void InitializeOpenSSL(bool fips, const FileLocation& location);
 void InitializeOpenSSL(bool fips);
 
@@ -499,6 +506,12 @@ public:
 
 // "Failed to load crypto function '{f}' from library '{p}'"
 class Crypto_wrapper_load_function_Failed : public ExceptionPL {
+public:
+  using ExceptionPL::ExceptionPL;
+};
+
+// "Failed to unload dynamic library '{p}'"
+class Crypto_wrapper_unload_library_Failed : public ExceptionPL {
 public:
   using ExceptionPL::ExceptionPL;
 };

@@ -1,5 +1,6 @@
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 
+#include "Shared/Portable/Files/FileIOError.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLErrorClasses.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,44 @@ TEST(crypto_wrapperTest, ReportsAMissingLibraryOrFunction) {
     RequireOpenSSLInitialized();
     return failures;
   });
+}
+
+TEST(crypto_wrapperTest, AMissingLocationIsRefusedBeforeAnythingLoads) {
+  const TemporaryDirectory root;
+  const FileLocation missing(UTF8Ref(root.Path() + "/missing"));
+  InFreshProcess([&] {
+    std::string failures = ExpectThrows<InvalidFileAttrs>([&] { InitializeOpenSSL(false, missing); });
+    if (!CryptoLibraryName().empty()) failures += "a library was loaded; ";
+    failures += ExpectThrows<OpenSSLNotInitialized>([] { RequireOpenSSLInitialized(); });
+    // Once bound, a later start-up does not look at the location again.
+    InitializeOpenSSL(false);
+    InitializeOpenSSL(false, missing);
+    failures += ExpectThrows<ORV_FIPS_mode_set_Failed>([&] { InitializeOpenSSL(true, missing); });
+    return failures;
+  });
+}
+
+TEST(crypto_wrapperTest, EachFailedBindRaisesItsOwnException) {
+  CryptoLibraryLoadResult result;
+  result.libraryPath = "/opt/lib/libcrypto.so.3";
+  result.missingFunction = "ERR_get_error";
+  result.errorText = "cannot open shared object file";
+  const auto raise = [&](std::uint32_t status) {
+    result.status = status;
+    RaiseCryptoLibraryLoadFailure(result);
+  };
+  EXPECT_NO_THROW(raise(0));
+  EXPECT_EQ(ExpectThrows<Crypto_wrapper_load_library_Failed>(
+                [&] { raise(1); },
+                "Dynamic library failed to load (/opt/lib/libcrypto.so.3): cannot open shared object file"),
+            "");
+  EXPECT_EQ(ExpectThrows<Crypto_wrapper_load_function_Failed>(
+                [&] { raise(2); },
+                "Failed to load crypto function 'ERR_get_error' from library '/opt/lib/libcrypto.so.3'"),
+            "");
+  EXPECT_EQ(ExpectThrows<Crypto_wrapper_unload_library_Failed>(
+                [&] { raise(3); }, "Failed to unload dynamic library '/opt/lib/libcrypto.so.3'"),
+            "");
 }
 
 TEST(crypto_wrapperTest, RefusesTheOtherModeOnceInitialized) {
