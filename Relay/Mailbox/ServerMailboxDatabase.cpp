@@ -1,0 +1,3 @@
+#include "Relay/Mailbox/ServerMailboxDatabase.h"
+
+void ServerMailboxDatabase::ResetMailboxState() {}
