@@ -221,6 +221,8 @@ const ExceptionCopierRegistration<PKCS7SignatureVerifyFailed> pkcs7SignatureVeri
   X(X509V3_EXT_add) \
   X(X509V3_EXT_i2d) \
   X(X509V3_EXT_d2i) \
+  X(X509V3_set_ctx) \
+  X(X509V3_EXT_conf_nid) \
   X(X509_EXTENSION_free) \
   X(X509_EXTENSION_get_critical) \
   X(X509_OBJECT_get0_X509) \
@@ -872,6 +874,14 @@ X509_extension_st* X509V3_EXT_i2d(int nid, int critical, void* value) {
   return Slot(table.X509V3_EXT_i2d)(nid, critical, value);
 }
 void* X509V3_EXT_d2i(X509_extension_st* extension) { return Slot(table.X509V3_EXT_d2i)(extension); }
+void X509V3_set_ctx(v3_ext_ctx* context, x509_st* issuer, x509_st* subject, X509_req_st* request,
+                    X509_crl_st* crl, int flags) {
+  Slot(table.X509V3_set_ctx)(context, issuer, subject, request, crl, flags);
+}
+X509_extension_st* X509V3_EXT_conf_nid(lhash_st_CONF_VALUE* configuration, v3_ext_ctx* context, int nid,
+                                       const char* value) {
+  return Slot(table.X509V3_EXT_conf_nid)(configuration, context, nid, value);
+}
 void X509_EXTENSION_free(X509_extension_st* extension) { Slot(table.X509_EXTENSION_free)(extension); }
 int X509_EXTENSION_get_critical(const X509_extension_st* extension) {
   return Slot(table.X509_EXTENSION_get_critical)(extension);

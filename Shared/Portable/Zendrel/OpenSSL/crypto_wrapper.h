@@ -39,6 +39,8 @@ struct ASN1_ITEM_st;
 struct stack_st;
 struct stack_st_GENERAL_NAME;
 struct v3_ext_method;
+struct v3_ext_ctx;
+struct lhash_st_CONF_VALUE;
 struct pkcs7_signer_info_st;
 struct pkcs7_recip_info_st;
 struct bio_st;
@@ -217,6 +219,12 @@ int OBJ_cmp(const asn1_object_st* a, const asn1_object_st* b);
 int X509V3_EXT_add(v3_ext_method* method);
 X509_extension_st* X509V3_EXT_i2d(int nid, int critical, void* value);
 void* X509V3_EXT_d2i(X509_extension_st* extension);
+// An extension from its configuration text ("critical,CA:FALSE"), in a
+// context of issuer and subject set up by X509V3_set_ctx.
+void X509V3_set_ctx(v3_ext_ctx* context, x509_st* issuer, x509_st* subject, X509_req_st* request,
+                    X509_crl_st* crl, int flags);
+X509_extension_st* X509V3_EXT_conf_nid(lhash_st_CONF_VALUE* configuration, v3_ext_ctx* context, int nid,
+                                       const char* value);
 void X509_EXTENSION_free(X509_extension_st* extension);
 int X509_EXTENSION_get_critical(const X509_extension_st* extension);
 
