@@ -1,0 +1,156 @@
+#include "Shared/Store/Export/ORVMIMEExporter.h"
+
+#include "Shared/Database/Certificates/CertificateStoreCollection.h"
+#include "Shared/Portable/Charsets/TextFiles.h"
+#include "Shared/Portable/Files/FileLoop.h"
+#include "Shared/Portable/Masthead/Masthead.h"
+#include "Shared/Portable/Zendrel/OpenSSL/CertificateTextForms.h"
+#include "Shared/Portable/Zendrel/OpenSSL/DigestRegistry.h"
+#include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashReceiver.h"
+#include "Shared/Portable/Zendrel/OpenSSL/X509Certificate.h"
+#include "tests/Shared/Sites/SigningTestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(FormatObjectIDTest, ServerPartPrefixedWhenAskedOrPresent) {
+  const struct {
+    std::uint32_t id;
+    bool prefixed;
+    const char* text;
+  } cases[] = {
+      {1234, false, "1234"},
+      {1234, true, "00-1234"},
+      {(2u << 24) | 16, false, "02-16"},
+      {(2u << 24) | 16, true, "02-16"},
+      {(31u << 24) | 5, false, "31-5"},
+      // The bank bits above the server part stay in the local part.
+      {(3u << 29) | 1, false, "1610612737"},
+      {(3u << 29) | 1, true, "00-1610612737"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatObjectID(c.id, c.prefixed).View(), c.text) << c.id;
+}
+
+class ORVMIMEExporterTest : public SigningTestDatabase {
+protected:
+  void SetUp() override {
+    SigningTestDatabase::SetUp();
+    masthead = GetDatabaseMasthead(*connection_);
+    work_ = FileLocation(UTF8Ref(directory_.Join("work")));
+    work_.CreateDirectory();
+    Run("INSERT INTO SITENAMEMAP (SiteID, SiteURL, Sitename, UndecoratedSitename, Masthead, SubscriptionMode, "
+        "SubscribeSMIME, UnsubscribeSMIME, ModificationTime, IsDeleted, EULAAccepted, HasEULA, IsUpgraded, "
+        "ManyVersion) VALUES (-1, 'http://site.test:52311/cgi-bin/actionsite', 'ActionSite', 'ActionSite', '', 0, "
+        "'', '', now(), 0, 0, 0, 0, '')");
+  }
+
+  static std::string Hex(const std::string& bytes) {
+    return HashData(ConstData(bytes), DigestByName(UTF8Ref("sha256"))).ToHexStdString();
+  }
+  // A file object of the custom site, stored in two versions with its body;
+  // its signed document states the digest of `signedBody`.
+  DatabaseObject AddSiteFile(std::uint32_t id, const std::string& name, const std::string& body,
+                             const std::string& signedBody, const std::string& customSite) {
+    DatabaseObject object;
+    object.ID = id;
+    object.ContentType = DatabaseObject::SiteFileType;
+    object.Sitename.Assign(UTF8Ref("ActionSite"));
+    object.Name.Assign(UTF8Ref(name));
+    object.FirstVersion = ManyVersion({0, 0, 0, 3});
+    object.LatestVersion = ManyVersion({0, 0, 0, 9});
+    object.CreationTime = 1'700'000'000'000'000;
+    object.SetField(UTF8Ref("IsCustomFile"), UTF8Ref("Yes"));
+    object.SetField(UTF8Ref("IsClientFile"), UTF8Ref("Yes"));
+    if (!customSite.empty()) object.SetField(UTF8Ref("CustomSiteName"), UTF8Ref(customSite));
+    object.SetField(UTF8Ref("SMIME"),
+                    UTF8Ref(MastheadTest::SignBySite("x-orv-file-hash: sha256," + Hex(signedBody) +
+                                                     "\r\nContent-Type: text/plain\r\n\r\n" + name)));
+    const std::string key = std::to_string(id);
+    Run("INSERT INTO VERSIONS (Sitename, ID, IsRemedo, LatestVersion, FirstVersion) VALUES ('ActionSite', " + key +
+        ", 0, decode('00000000000000000000000000000009', 'hex'), decode('00000000000000000000000000000003', 'hex'))");
+    Run("INSERT INTO LOCAL_OBJECT_DEFS (ID, IsRemedo, Version, ParentID, CreationTime, Username, ContentType, Name, "
+        "Sitename, Fields) VALUES (" + key + ", 0, decode('00000000000000000000000000000009', 'hex'), 0, "
+        "'2023-11-14 22:13:20', 'alice', 2, '" + name + "', 'ActionSite', convert_to('" +
+        std::string(DatabaseObject::SerializeFieldsXML(object.Fields).View()) + "', 'UTF8'))");
+    Run("INSERT INTO BLOBFIELDS (Sitename, ID, IsRemedo, Version, FieldName, FieldNumber, FieldContents) VALUES "
+        "('ActionSite', " + key + ", 0, decode('00000000000000000000000000000009', 'hex'), '__BLOB', 0, "
+        "convert_to('" + body + "', 'UTF8'))");
+    objects_[{id, static_cast<std::uint8_t>(object.ContentType)}] = object;
+    return object;
+  }
+
+  ManyVersion Export(const PropagationSite& site) {
+    CertificateStoreCollection stores;
+    GetCertificateStoreCollectionFilter keepAll;
+    GetCertificateStoreCollection(*connection_, stores, keepAll);
+    exporter_ = std::make_unique<ORVMIMEExporter>(masthead, site, *connection_, epoch_, work_, objects_, content_,
+                                                  actions_, ManyVersion({0, 0, 0, 5}), stores, signing_);
+    return exporter_->ExportMIME();
+  }
+  std::set<std::string> Files() {
+    std::set<std::string> names;
+    for (FileLoop loop(work_); loop.HasCurrent(); loop.Next()) names.insert(std::string(loop.CurrentName().View()));
+    return names;
+  }
+  std::string Read(const std::string& name) { return ReadFileBytes(FileLocation(work_, UTF8Ref(name))); }
+
+  Masthead masthead;
+  FileLocation work_;
+  ActionSiteObjectCache objects_;
+  ActionSiteContentCache content_;
+  LiveActionCache actions_;
+  ExportSigningContext signing_;
+  DateTime epoch_{1'600'000'000'000'000, TimeZone(0)};
+  std::unique_ptr<ORVMIMEExporter> exporter_;
+};
+
+TEST_F(ORVMIMEExporterTest, ACustomSiteGetsItsOwnFilesAndCertificates) {
+  StoreCertificate("operator");
+  Run("INSERT INTO SITE_SUPPORTING_CERTIFICATES (SiteType, SiteTag, SHA1Hash) SELECT 2, 'Patches', SHA1Hash FROM "
+      "CERTIFICATES");
+  AddSiteFile(0x100, "notes.txt", "note body", "note body", "patches");  // the name's case does not matter
+  AddSiteFile(0x101, "other.txt", "other body", "other body", "Other");
+  AddSiteFile(0x102, "master.txt", "master body", "master body", "");
+  AddSiteFile(0x103, "deleted.txt", "gone", "gone", "Patches");
+  objects_[{0x103, 2}].ParentID = 1;
+
+  const ManyVersion source = Export(PropagationSite::CustomSite(CustomSiteName(UTF8Ref("Patches"))));
+
+  const std::string certificateFile =
+      CertificateSHA1Hash(TestPKI::LoadCertificate("operator").get()).ToHexStdString() + "_crt.dat";
+  EXPECT_EQ(Files(), (std::set<std::string>{"notes.txt", "ActionSiteEpoch.txt", certificateFile, "CertStore.dat"}));
+  EXPECT_EQ(Read("notes.txt"), "note body");
+  EXPECT_EQ(Read("ActionSiteEpoch.txt"), "13 Sep 2020 12:26:40");
+  EXPECT_EQ(Read(certificateFile), CertificatePEMText(TestPKI::LoadCertificate("operator").get()));
+  EXPECT_EQ(X509StackFromDER(ConstData(Read("CertStore.dat"))).Count(), 1);
+  EXPECT_EQ(source.ToText().View(), "0,0,0,9");
+  const auto& versions = exporter_->FileVersions();
+  ASSERT_EQ(versions.size(), 1u);
+  EXPECT_EQ(versions.at("notes.txt").creationVersions.ToText().View(), "0,0,0,3");
+  EXPECT_EQ(versions.at("notes.txt").modified, 1'700'000'000'000'000);
+}
+
+TEST_F(ORVMIMEExporterTest, AFileThatNoLongerMatchesItsSignedDigestFailsTheSite) {
+  AddSiteFile(0x100, "notes.txt", "changed body", "note body", "Patches");
+  try {
+    Export(PropagationSite::CustomSite(CustomSiteName(UTF8Ref("Patches"))));
+    FAIL() << "no failure";
+  } catch (const ExceptionPL& error) {
+    EXPECT_NE(std::string(error.what()).find("Encountered at least one error propagating site "), std::string::npos)
+        << error.what();
+  }
+}
+
+TEST_F(ORVMIMEExporterTest, TheMasterActionSiteTakesContentOfNeitherOperatorNorCustomSites) {
+  AddSiteFile(0x100, "custom.txt", "custom", "custom", "Patches");
+  AddSiteFile(0x101, "master.txt", "master", "master", "");
+  Export(PropagationSite::MasterActionSite());
+  EXPECT_EQ(Files(), (std::set<std::string>{"master.txt", "ActionSiteEpoch.txt", "CertStore.dat"}));
+  EXPECT_EQ(X509StackFromDER(ConstData(Read("CertStore.dat"))).Count(), 0);
+}
+
+}  // namespace
