@@ -27,17 +27,17 @@ constexpr int SubjectBufferSize = 2049;
 
 }  // namespace
 
-void ScheduleLowFrequencyTasks(TaskScheduler& scheduler, ServiceDownloadManager& downloads) {
+void ScheduleLowFrequencyTasks(TaskScheduler& scheduler, ServiceDownloadManager* downloads) {
   scheduler.AddTask(UTF8Ref("ORVRelay"), UTF8Ref("LowFrequencyTasks"), UTF8Ref("IntervalHour"))
       .SetSettingUnit(MicrosecondsPerHour)
       .SetDefaultInterval(24 * MicrosecondsPerHour)
       .SetName(UTF8Ref("LowFrequencyTasks"))
-      .Schedule([&downloads](Event&) { RunLowFrequencyTasks(downloads); });
+      .Schedule([downloads](Event&) { RunLowFrequencyTasks(downloads); });
 }
 
-void RunLowFrequencyTasks(ServiceDownloadManager& downloads) {
+void RunLowFrequencyTasks(ServiceDownloadManager* downloads) {
   MaybeCleanUpObsoleteCertificates(ReadDatabaseConnectionParameters());
-  MaybeCleanUpObsoleteDownloads(downloads);
+  if (downloads != nullptr) MaybeCleanUpObsoleteDownloads(*downloads);
 }
 
 void MaybeCleanUpObsoleteCertificates(const DatabaseConnectionParameters& parameters) {

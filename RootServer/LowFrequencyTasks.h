@@ -15,8 +15,9 @@ class TaskScheduler;
 struct x509_st;
 
 // Interval: "ORVRelay"/"LowFrequencyTasks"/"IntervalHour" in hours, 24 by default.
-void ScheduleLowFrequencyTasks(TaskScheduler& scheduler, ServiceDownloadManager& downloads);
-void RunLowFrequencyTasks(ServiceDownloadManager& downloads);
+// Without a download manager (null) the download cut-off is left out.
+void ScheduleLowFrequencyTasks(TaskScheduler& scheduler, ServiceDownloadManager* downloads);
+void RunLowFrequencyTasks(ServiceDownloadManager* downloads);
 
 // For each site-authorization registrar installed on this machine (a registrar
 // whose file is missing is skipped), on a connection of its own.

@@ -33,7 +33,7 @@ ServerBackgroundTasks::ServerBackgroundTasks(Event& stopEvent, DatabaseConnectio
 ServerBackgroundTasks::~ServerBackgroundTasks() = default;
 
 void ServerBackgroundTasks::Start(SiteGatherStatusSource& gatherState, MastheadCache& mastheadCache,
-                                  RelayStatusStore& relayStatus, ServiceDownloadManager& downloads) {
+                                  RelayStatusStore& relayStatus, ServiceDownloadManager* downloads) {
   AddDatabaseTask(std::make_unique<DatabasePropagator>(stopEvent_, GetDatabasePropagatorIntervalSeconds()));
 
   if (IsMetricsCollectionEnabled()) {

@@ -39,10 +39,11 @@ public:
   // and on the deployment's master server only, the metrics collection and
   // upload tasks (a failure of that set-up is logged to "critical" and the
   // server goes on without metrics); then the periodic tasks, started.
-  // Everything given must outlive this object. Other failures propagate;
-  // whatever was started keeps running until the stop event.
+  // Everything given must outlive this object; a server without a download
+  // manager passes null. Other failures propagate; whatever was started keeps
+  // running until the stop event.
   void Start(SiteGatherStatusSource& gatherState, MastheadCache& mastheadCache, RelayStatusStore& relayStatus,
-             ServiceDownloadManager& downloads);
+             ServiceDownloadManager* downloads);
 
   // Stops the schedulers in their shutdown order; run it before the download
   // manager stops, since the periodic tasks use it.
