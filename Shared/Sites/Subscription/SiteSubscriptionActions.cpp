@@ -15,6 +15,7 @@
 #include "Shared/Sites/SitePropagator.h"
 #include "Shared/Sites/Subscription/SiteSubscription.h"
 #include "Shared/Store/Actions/Action.h"
+#include "Shared/Store/Actions/Documents/ActionDocument.h"
 #include "Shared/Store/Actions/SuccessCriteria.h"
 #include "Shared/Store/ContentItems/ContentActionFields.h"
 #include "Shared/Store/DatabaseObject.h"
@@ -70,18 +71,19 @@ std::string SignActionDocument(const SitePropagator& propagator, const std::stri
 }
 
 std::string MakeActionDocument(SitePropagator& propagator, std::uint32_t id, UTF8Ref title, UTF8Ref actionRelevance,
-                               UTF8Ref script, UTF8Ref sourceSiteURL, const ActionDocumentWriter& writeDocument) {
+                               UTF8Ref script, UTF8Ref sourceSiteURL) {
   const DatabaseObject object =
       MakeSubscriptionActionObject(propagator, id, title, actionRelevance, script, sourceSiteURL);
-  const Action action(object, DateTime::NowUniversal().MicrosecondsSinceEpoch());
-  return SignActionDocument(propagator, writeDocument(action));
+  const Action action = MakeActionFromObject(object, DateTime::NowUniversal().MicrosecondsSinceEpoch());
+  ActionDocumentInputs inputs;
+  inputs.distributor = AutoUString<UTF8>(ActionSiteStoreName());
+  return SignActionDocument(propagator, WriteActionDocument(DeploymentTextEncoding(), action, inputs));
 }
 
 }  // namespace
 
 std::string MakeActionSiteSubscribeAction(SitePropagator& propagator, const Masthead& masthead,
-                                          const OpenSSLHashValue& mastheadSHA1,
-                                          const ActionDocumentWriter& writeDocument) {
+                                          const OpenSSLHashValue& mastheadSHA1) {
   const UTF8Ref url = GatherURL(masthead);
   const AutoUString<UTF8> quotedURL = Quoted(url);
   const AutoUString<UTF8> relevance = FormatUString(
@@ -91,12 +93,12 @@ std::string MakeActionSiteSubscribeAction(SitePropagator& propagator, const Mast
   const AutoUString<UTF8> script =
       ContinueIfScript(UTF8Ref(ActionSiteMastheadFile), GatherURL(propagator.GetMasthead()), mastheadSHA1);
   return MakeSubscribeActionDocument(propagator, MastheadActionID(masthead, 0x7F), SubscribeTitle(url).Ref(),
-                                     relevance.Ref(), UTF8Ref("true"), script.Ref(), writeDocument);
+                                     relevance.Ref(), UTF8Ref("true"), script.Ref());
 }
 
 std::string MakeSiteSubscribeAction(SitePropagator& propagator, const Masthead& siteMasthead,
                                     const OpenSSLHashValue& mastheadSHA1, const SiteSubscription& subscription,
-                                    UTF8Ref extraRelevance, const ActionDocumentWriter& writeDocument) {
+                                    UTF8Ref extraRelevance) {
   const UTF8Ref url = GatherURL(siteMasthead);
   const AutoUString<UTF8> fileName = FormatUString("{name}.eqdm", siteMasthead.Headers().SiteName());
   const AutoUString<UTF8> quotedURL = Quoted(url);
@@ -108,23 +110,21 @@ std::string MakeSiteSubscribeAction(SitePropagator& propagator, const Masthead& 
   const AutoUString<UTF8> script =
       ContinueIfScript(fileName.Ref(), GatherURL(propagator.GetMasthead()), mastheadSHA1);
   return MakeSubscribeActionDocument(propagator, MastheadActionID(siteMasthead, 0x7F), SubscribeTitle(url).Ref(),
-                                     relevance.Ref(), targeting.Ref(), script.Ref(), writeDocument);
+                                     relevance.Ref(), targeting.Ref(), script.Ref());
 }
 
 std::string MakeSiteUnsubscribeAction(SitePropagator& propagator, const Masthead& siteMasthead,
-                                      const SiteSubscription& subscription, UTF8Ref extraRelevance,
-                                      const ActionDocumentWriter& writeDocument) {
+                                      const SiteSubscription& subscription, UTF8Ref extraRelevance) {
   const UTF8Ref url = GatherURL(siteMasthead);
   const AutoUString<UTF8> relevance = FormatUString("exists site {url}", Quoted(url));
   const AutoUString<UTF8> targeting = SiteTargetingRelevance(propagator, siteMasthead, subscription, extraRelevance);
   return MakeUnsubscribeActionDocument(propagator, MastheadActionID(siteMasthead, 0x7E),
                                        UnsubscribeTitle(url).Ref(), relevance.Ref(), targeting.Ref(),
-                                       UTF8Ref("unsubscribe\n"), url, writeDocument);
+                                       UTF8Ref("unsubscribe\n"), url);
 }
 
 std::string MakeCustomSiteSubscribeAction(SitePropagator& propagator, const CustomSiteName& site,
-                                          const SiteSubscription& subscription,
-                                          const ActionDocumentWriter& writeDocument) {
+                                          const SiteSubscription& subscription) {
   if (subscription.mode == SubscriptionMode::AdHoc) return {};
   const AutoUString<UTF8> time = UniversalTimeText(propagator);
   const UTF8Ref siteTag = site.StoreName();
@@ -137,12 +137,11 @@ std::string MakeCustomSiteSubscribeAction(SitePropagator& propagator, const Cust
   const AutoUString<UTF8> siteURL = CustomSiteURL(GatherURL(propagator.GetMasthead()), site);
   const std::uint32_t id = ObjectStore::CreateNewObjectID(propagator.Connection(), UTF8Ref(ActionSiteName));
   return MakeSubscribeActionDocument(propagator, id, SubscribeTitle(siteURL.Ref()).Ref(), relevance.Ref(),
-                                     targeting.Ref(), script.Ref(), writeDocument);
+                                     targeting.Ref(), script.Ref());
 }
 
 std::string MakeCustomSiteUnsubscribeAction(SitePropagator& propagator, const CustomSiteName& site,
-                                            const SiteSubscription& subscription,
-                                            const ActionDocumentWriter& writeDocument) {
+                                            const SiteSubscription& subscription) {
   if (subscription.mode == SubscriptionMode::AdHoc) return {};
   const AutoUString<UTF8> time = UniversalTimeText(propagator);
   const UTF8Ref siteTag = site.StoreName();
@@ -153,7 +152,7 @@ std::string MakeCustomSiteUnsubscribeAction(SitePropagator& propagator, const Cu
   const AutoUString<UTF8> siteURL = CustomSiteURL(actionSiteURL, site);
   const std::uint32_t id = ObjectStore::CreateNewObjectID(propagator.Connection(), UTF8Ref(ActionSiteName));
   return MakeUnsubscribeActionDocument(propagator, id, UnsubscribeTitle(siteURL.Ref()).Ref(), relevance.Ref(),
-                                       targeting.Ref(), script.Ref(), actionSiteURL, writeDocument);
+                                       targeting.Ref(), script.Ref(), actionSiteURL);
 }
 
 DatabaseObject MakeSubscriptionActionObject(SitePropagator& propagator, std::uint32_t id, UTF8Ref title,
@@ -180,16 +179,15 @@ DatabaseObject MakeSubscriptionActionObject(SitePropagator& propagator, std::uin
 }
 
 std::string MakeSubscribeActionDocument(SitePropagator& propagator, std::uint32_t id, UTF8Ref title,
-                                        UTF8Ref relevance, UTF8Ref targeting, UTF8Ref script,
-                                        const ActionDocumentWriter& writeDocument) {
+                                        UTF8Ref relevance, UTF8Ref targeting, UTF8Ref script) {
   const AutoUString<UTF8> actionRelevance = MakeRelevanceConjunction(relevance, targeting);
   return MakeActionDocument(propagator, id, title, actionRelevance.Ref(), script,
-                            GatherURL(propagator.GetMasthead()), writeDocument);
+                            GatherURL(propagator.GetMasthead()));
 }
 
 std::string MakeUnsubscribeActionDocument(SitePropagator& propagator, std::uint32_t id, UTF8Ref title,
                                           UTF8Ref relevance, UTF8Ref targeting, UTF8Ref script,
-                                          UTF8Ref sourceSiteURL, const ActionDocumentWriter& writeDocument) {
+                                          UTF8Ref sourceSiteURL) {
   const AutoUString<UTF8> actionRelevance = MakeRelevanceConjunction(relevance, MakeRelevanceNot(targeting).Ref());
-  return MakeActionDocument(propagator, id, title, actionRelevance.Ref(), script, sourceSiteURL, writeDocument);
+  return MakeActionDocument(propagator, id, title, actionRelevance.Ref(), script, sourceSiteURL);
 }

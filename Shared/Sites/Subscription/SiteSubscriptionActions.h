@@ -12,21 +12,14 @@
 #include "Shared/Portable/Text/UStringRef.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
-class Action;
 class CustomSiteName;
 class DatabaseObject;
 class Masthead;
 class OpenSSLHashValue;
 class SitePropagator;
 struct SiteSubscription;
-
-// Writes an action's MIME document in the deployment text encoding for the
-// "actionsite" store, with no extra header fields: the action creation
-// code's document writer.
-using ActionDocumentWriter = std::function<std::string(const Action& action)>;
 
 // "true" for All, the custom group's relevance (for clients of version 6.0.0.0
 // and later) for Custom, "false" for any other mode.
@@ -40,21 +33,17 @@ AutoUString<UTF8> SiteTargetingRelevance(SitePropagator& propagator, const Masth
 
 // The action-site masthead being installed and the SHA-1 digest of its file.
 std::string MakeActionSiteSubscribeAction(SitePropagator& propagator, const Masthead& masthead,
-                                          const OpenSSLHashValue& mastheadSHA1,
-                                          const ActionDocumentWriter& writeDocument);
+                                          const OpenSSLHashValue& mastheadSHA1);
 std::string MakeSiteSubscribeAction(SitePropagator& propagator, const Masthead& siteMasthead,
                                     const OpenSSLHashValue& mastheadSHA1, const SiteSubscription& subscription,
-                                    UTF8Ref extraRelevance, const ActionDocumentWriter& writeDocument);
+                                    UTF8Ref extraRelevance);
 std::string MakeSiteUnsubscribeAction(SitePropagator& propagator, const Masthead& siteMasthead,
-                                      const SiteSubscription& subscription, UTF8Ref extraRelevance,
-                                      const ActionDocumentWriter& writeDocument);
+                                      const SiteSubscription& subscription, UTF8Ref extraRelevance);
 // Empty for an AdHoc subscription, which gets no action (and no identifier).
 std::string MakeCustomSiteSubscribeAction(SitePropagator& propagator, const CustomSiteName& site,
-                                          const SiteSubscription& subscription,
-                                          const ActionDocumentWriter& writeDocument);
+                                          const SiteSubscription& subscription);
 std::string MakeCustomSiteUnsubscribeAction(SitePropagator& propagator, const CustomSiteName& site,
-                                            const SiteSubscription& subscription,
-                                            const ActionDocumentWriter& writeDocument);
+                                            const SiteSubscription& subscription);
 
 // The stored form of a subscription action: site "ActionSite", kind 7, its
 // fields in their fixed order. The source site URL is the propagating
@@ -65,8 +54,7 @@ DatabaseObject MakeSubscriptionActionObject(SitePropagator& propagator, std::uin
 // unsubscribe action's with the targeting negated, so that it reaches the
 // computers the subscription no longer targets.
 std::string MakeSubscribeActionDocument(SitePropagator& propagator, std::uint32_t id, UTF8Ref title,
-                                        UTF8Ref relevance, UTF8Ref targeting, UTF8Ref script,
-                                        const ActionDocumentWriter& writeDocument);
+                                        UTF8Ref relevance, UTF8Ref targeting, UTF8Ref script);
 std::string MakeUnsubscribeActionDocument(SitePropagator& propagator, std::uint32_t id, UTF8Ref title,
                                           UTF8Ref relevance, UTF8Ref targeting, UTF8Ref script,
-                                          UTF8Ref sourceSiteURL, const ActionDocumentWriter& writeDocument);
+                                          UTF8Ref sourceSiteURL);

@@ -1,5 +1,7 @@
 #include "Shared/Store/Actions/ActionMessageTimeInterval.h"
 
+#include "Shared/Portable/Exceptions/RequirementFailure.h"
+
 #include <array>
 #include <string_view>
 
@@ -19,6 +21,11 @@ constexpr std::array<Interval, 21> Intervals = {{
     {"30 days", 2592000},
 }};
 
+constexpr std::array<std::string_view, 21> Relevances = {
+    "minute",      " 2 * minute", " 3 * minute", " 4 * minute", " 5 * minute", "10 * minute", "15 * minute",
+    "30 * minute", "hour",        " 2 * hour",   " 4 * hour",   " 6 * hour",   " 8 * hour",   "12 * hour",
+    "day",         " 2 * day",    " 3 * day",    " 5 * day",    " 7 * day",    "15 * day",    "30 * day"};
+
 }  // namespace
 
 std::uint32_t IntervalCodeFromText(UTF8Ref text) noexcept {
@@ -35,4 +42,13 @@ std::uint32_t IntervalCodeFromDuration(std::int64_t microseconds) noexcept {
   for (std::uint32_t code = 0; code < Intervals.size(); ++code)
     if (Intervals[code].seconds * 1000000 == microseconds) return code;
   return 0;
+}
+
+UTF8Ref IntervalCodeToText(std::uint32_t code) noexcept {
+  return UTF8Ref(code < Intervals.size() ? Intervals[code].text : Intervals[0].text);
+}
+
+UTF8Ref IntervalCodeRelevance(std::uint32_t code) {
+  ORV_REQUIRE(code < Relevances.size());
+  return UTF8Ref(Relevances[code]);
 }

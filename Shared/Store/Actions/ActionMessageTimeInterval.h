@@ -13,3 +13,9 @@ std::uint32_t IntervalCodeFromText(UTF8Ref text) noexcept;
 std::int64_t IntervalCodeToDuration(std::uint32_t code) noexcept;
 // The first code whose duration equals the given microseconds exactly.
 std::uint32_t IntervalCodeFromDuration(std::int64_t microseconds) noexcept;
+// The display text; that of code 0 for a code outside the list.
+UTF8Ref IntervalCodeToText(std::uint32_t code) noexcept;
+// The duration as relevance: "minute", " 2 * minute" ... "30 * day", a
+// one-digit multiplier after a space. RequirementFailure for a code outside
+// the list.
+UTF8Ref IntervalCodeRelevance(std::uint32_t code);

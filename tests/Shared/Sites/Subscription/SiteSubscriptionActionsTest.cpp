@@ -25,7 +25,7 @@ namespace {
 constexpr char TestSiteURL[] = "http://site.test:52311/cgi-bin/site.pl";
 constexpr char QuotedTestSiteURL[] = "\"http://site.test:52311/cgi-bin/site.pl\"";
 
-// What the document writer was handed, and a document made of it.
+// What an action document says of its action.
 struct WrittenAction {
   std::uint32_t id = 0;
   std::string name;
@@ -48,13 +48,6 @@ protected:
     SigningTestDatabase::TearDown();
   }
 
-  ActionDocumentWriter Writer() {
-    return [this](const Action& action) {
-      written_.push_back({action.ID(), std::string(action.Name().View()), action.GetRelevanceText().ToStdString(),
-                          action.Script().Script.ToStdString(), std::string(action.SourceSiteURL().View())});
-      return "Subject: " + written_.back().name + "\r\n\r\n" + written_.back().script;
-    };
-  }
   static SiteSubscription Mode(std::uint32_t mode) {
     SiteSubscription subscription;
     subscription.mode = mode;
@@ -75,6 +68,31 @@ protected:
     return TestPKI::ReadFile(out);
   }
 
+  // The action in the document that a signed text carries.
+  WrittenAction Written(const std::string& message) {
+    const std::string document = VerifiedByOpenSSL(message);
+    const auto field = [&](const std::string& name) {
+      const std::size_t at = document.find("\r\n" + name + ": ");
+      if (at == std::string::npos) return std::string("(none)");
+      const std::size_t begin = at + name.size() + 4;
+      return document.substr(begin, document.find("\r\n", begin) - begin);
+    };
+    WrittenAction action;
+    action.id = static_cast<std::uint32_t>(std::stoul(field("X-Remedo-ID")));
+    action.name = field("Subject");
+    action.relevance = field("X-Classify-Subsequent-Relevance: Applicability\r\nX-Relevant-When");
+    action.sourceSiteURL = field("site-context");
+    // The script is the body of the innermost message, up to the line break
+    // of the closing delimiter; compared with LF line breaks.
+    const std::size_t parameters = document.find("\r\naction-parameter: ");
+    const std::size_t begin = document.find("\r\n\r\n", parameters) + 4;
+    const std::size_t end = document.rfind("\r\n--", document.rfind("\r\n--") - 1);
+    for (const char c : document.substr(begin, end - begin))
+      if (c != '\r') action.script += c;
+    written_.push_back(action);
+    return action;
+  }
+
   PropagationSiteSet sites_;
   std::optional<SitePropagator> propagator_;
   Masthead siteMasthead_;
@@ -86,10 +104,12 @@ protected:
 TEST_F(SiteSubscriptionActionsTest, ExternalSiteActionsKeepTheirIdentifiersAndNegateTheTargeting) {
   const OpenSSLHashValue digest(ConstData(std::string(20, '\xAB')), NID_sha1);
   const std::string subscribe = MakeSiteSubscribeAction(*propagator_, siteMasthead_, digest,
-                                                        Mode(SubscriptionMode::None), "", Writer());
+                                                        Mode(SubscriptionMode::None), "");
   const std::string unsubscribe =
-      MakeSiteUnsubscribeAction(*propagator_, siteMasthead_, Mode(SubscriptionMode::None), "", Writer());
-  MakeSiteSubscribeAction(*propagator_, siteMasthead_, digest, Mode(SubscriptionMode::None), "", Writer());
+      MakeSiteUnsubscribeAction(*propagator_, siteMasthead_, Mode(SubscriptionMode::None), "");
+  const std::string again =
+      MakeSiteSubscribeAction(*propagator_, siteMasthead_, digest, Mode(SubscriptionMode::None), "");
+  for (const std::string* text : {&subscribe, &unsubscribe, &again}) Written(*text);
   ASSERT_EQ(written_.size(), 3u);
 
   EXPECT_EQ(written_[0].id, 0x7F000000u | DeploymentBits());
@@ -112,14 +132,16 @@ TEST_F(SiteSubscriptionActionsTest, ExternalSiteActionsKeepTheirIdentifiersAndNe
   EXPECT_EQ(written_[0].sourceSiteURL, TestSiteURL);
   EXPECT_EQ(written_[1].sourceSiteURL, TestSiteURL);
 
-  // The texts are S/MIME messages that a stock tool verifies.
+  // The texts are S/MIME messages that a stock tool verifies, signed in the
+  // canonical form: the subscription action's document for older clients,
+  // reporting suppressed, with no targeting class and no status analysis.
   EXPECT_NE(subscribe.find("multipart/signed"), std::string::npos);
-  // Signed in the canonical form, with CR LF line breaks.
-  EXPECT_EQ(VerifiedByOpenSSL(subscribe), "Subject: " + written_[0].name + "\r\n\r\ncontinue if {sha1 of file "
-                                          "\"TestSite.eqdm\" of client folder of site " + QuotedTestSiteURL +
-                                          " = \"abababababababababababababababababababab\"}\r\n"
-                                          "subscribe TestSite.eqdm\r\n");
-  EXPECT_EQ(VerifiedByOpenSSL(unsubscribe), "Subject: " + written_[1].name + "\r\n\r\nunsubscribe\r\n");
+  const std::string document = VerifiedByOpenSSL(subscribe);
+  EXPECT_EQ(document.rfind("MIME-Version: 1.0\r\nCharacter-Set: US-ASCII\r\nSubject: Subscribe to Site ", 0), 0u);
+  EXPECT_NE(document.find("\r\nX-Action-Suppress-Reporting: 1\r\n"), std::string::npos);
+  EXPECT_EQ(document.find("Targeting"), std::string::npos);
+  EXPECT_EQ(document.find("Status of Action"), std::string::npos);
+  EXPECT_NE(document.find("\r\nactivate-when: active count of action <= 999\r\n"), std::string::npos);
 }
 
 TEST_F(SiteSubscriptionActionsTest, TargetingJoinsTheMastheadAndExtraRelevance) {
@@ -140,8 +162,7 @@ TEST_F(SiteSubscriptionActionsTest, TargetingJoinsTheMastheadAndExtraRelevance) 
 
 TEST_F(SiteSubscriptionActionsTest, ActionSiteSubscriptionChecksTheMastheadDigest) {
   const OpenSSLHashValue digest(ConstData(std::string(20, '\x01')), NID_sha1);
-  const std::string text = MakeActionSiteSubscribeAction(*propagator_, siteMasthead_, digest, Writer());
-  ASSERT_EQ(written_.size(), 1u);
+  Written(MakeActionSiteSubscribeAction(*propagator_, siteMasthead_, digest));
   EXPECT_EQ(written_[0].relevance, std::string("sha1 of file \"ActionSite.aqdm\" of client folder of site ") +
                                        QuotedTestSiteURL +
                                        " != sha1 of file \"masthead\" of folder \"__Local\" of client folder of site " +
@@ -150,21 +171,20 @@ TEST_F(SiteSubscriptionActionsTest, ActionSiteSubscriptionChecksTheMastheadDiges
             std::string("continue if {sha1 of file \"ActionSite.aqdm\" of client folder of site ") +
                 QuotedTestSiteURL + " = \"0101010101010101010101010101010101010101\"}\nsubscribe ActionSite.aqdm\n");
   EXPECT_EQ(written_[0].id, 0x7F000000u | DeploymentBits());
-  EXPECT_FALSE(VerifiedByOpenSSL(text).empty());
 }
 
 TEST_F(SiteSubscriptionActionsTest, CustomSiteActions) {
   SetDeploymentTextEncodings(UTF8Ref("UTF-8"));
   const CustomSiteName site("Tools \xC3\xA9t\xC3\xA9");
   const std::string before = MaxObjectID();
-  EXPECT_EQ(MakeCustomSiteSubscribeAction(*propagator_, site, Mode(SubscriptionMode::AdHoc), Writer()), "");
-  EXPECT_EQ(MakeCustomSiteUnsubscribeAction(*propagator_, site, Mode(SubscriptionMode::AdHoc), Writer()), "");
-  EXPECT_TRUE(written_.empty());
+  EXPECT_EQ(MakeCustomSiteSubscribeAction(*propagator_, site, Mode(SubscriptionMode::AdHoc)), "");
+  EXPECT_EQ(MakeCustomSiteUnsubscribeAction(*propagator_, site, Mode(SubscriptionMode::AdHoc)), "");
   EXPECT_EQ(MaxObjectID(), before);
 
-  const std::string subscribe =
-      MakeCustomSiteSubscribeAction(*propagator_, site, Mode(SubscriptionMode::All), Writer());
-  MakeCustomSiteUnsubscribeAction(*propagator_, site, Mode(SubscriptionMode::All), Writer());
+  const std::string subscribe = MakeCustomSiteSubscribeAction(*propagator_, site, Mode(SubscriptionMode::All));
+  const std::string unsubscribe = MakeCustomSiteUnsubscribeAction(*propagator_, site, Mode(SubscriptionMode::All));
+  Written(subscribe);
+  Written(unsubscribe);
   SetDeploymentTextEncodings(UTF8Ref("US-ASCII"));
   ASSERT_EQ(written_.size(), 2u);
   EXPECT_NE(written_[0].id, written_[1].id);
@@ -186,7 +206,6 @@ TEST_F(SiteSubscriptionActionsTest, CustomSiteActions) {
   EXPECT_EQ(written_[0].name, "Subscribe to Site " + siteURL);
   EXPECT_EQ(written_[1].name, "Unsubscribe from Site " + siteURL);
   EXPECT_EQ(written_[1].sourceSiteURL, TestSiteURL);
-  EXPECT_FALSE(VerifiedByOpenSSL(subscribe).empty());
 }
 
 TEST_F(SiteSubscriptionActionsTest, StoredObjectCarriesTheFieldsInOrder) {
