@@ -3,18 +3,14 @@
 // rows, and each export picks what belongs to its site.
 #pragma once
 
+#include "Shared/Database/Queries/ActionSiteFilters.h"
 #include "Shared/Store/Actions/Action.h"
-#include "Shared/Store/DatabaseObject.h"
 #include "Shared/Store/Remedo/ORVRemedo.h"
 
 #include <cstdint>
-#include <map>
 #include <unordered_map>
-#include <utility>
 
-// Object ID and the low byte of the row's kind (ContentType).
-using ActionSiteObjectKey = std::pair<std::uint32_t, std::uint8_t>;
-using ActionSiteObjectCache = std::map<ActionSiteObjectKey, DatabaseObject>;
+// The objects are an ActionSiteObjectMap, keyed by (object ID, IsRemedo).
 
 // Content items by (site identifier, object ID).
 struct ActionSiteContentKeyHash {

@@ -114,7 +114,7 @@ AutoUString<UTF8> FormatObjectID(std::uint32_t objectID, bool serverPrefixed) {
 
 ORVMIMEExporter::ORVMIMEExporter(const Masthead& masthead, const PropagationSite& site, DatabaseConnection& connection,
                                  const DateTime& actionSiteEpoch, const FileLocation& workDirectory,
-                                 const ActionSiteObjectCache& objects, const ActionSiteContentCache& contentItems,
+                                 const ActionSiteObjectMap& objects, const ActionSiteContentCache& contentItems,
                                  const LiveActionCache& actions, const ManyVersion& startVersions,
                                  const CertificateStoreCollection& certificateStores,
                                  const ExportSigningContext& signingContext)
@@ -186,7 +186,7 @@ ManyVersion ORVMIMEExporter::ExportMIME() {
     throw ExceptionPL(FormatUString(LookUpFormatOverride("Encountered at least one error propagating site {site}"),
                                     StoreName().Ref())
                           .Ref());
-  WriteActionSiteEpochFile();
+  if (site_.IsMasterActionSite()) WriteActionSiteEpochFile();
   WriteCertificateFiles();
   FinishDigestFile(questionsFile_, UTF8Ref("Questions.qdx"));
   FinishDigestFile(analysesFile_, UTF8Ref("Analyses.qdx"));

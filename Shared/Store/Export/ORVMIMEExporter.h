@@ -60,7 +60,7 @@ public:
   // two digest files in the working directory.
   ORVMIMEExporter(const Masthead& masthead, const PropagationSite& site, DatabaseConnection& connection,
                   const DateTime& actionSiteEpoch, const FileLocation& workDirectory,
-                  const ActionSiteObjectCache& objects, const ActionSiteContentCache& contentItems,
+                  const ActionSiteObjectMap& objects, const ActionSiteContentCache& contentItems,
                   const LiveActionCache& actions, const ManyVersion& startVersions,
                   const CertificateStoreCollection& certificateStores, const ExportSigningContext& signingContext);
   ORVMIMEExporter(const ORVMIMEExporter&) = delete;
@@ -105,7 +105,7 @@ private:
   DatabaseConnection& connection_;
   const DateTime& actionSiteEpoch_;
   const FileLocation& workDirectory_;
-  const ActionSiteObjectCache& objects_;
+  const ActionSiteObjectMap& objects_;
   const ActionSiteContentCache& contentItems_;
   const LiveActionCache& actions_;
   const CertificateStoreCollection& certificateStores_;

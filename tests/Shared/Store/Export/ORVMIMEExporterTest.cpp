@@ -79,7 +79,7 @@ protected:
     Run("INSERT INTO BLOBFIELDS (Sitename, ID, IsRemedo, Version, FieldName, FieldNumber, FieldContents) VALUES "
         "('ActionSite', " + key + ", 0, decode('00000000000000000000000000000009', 'hex'), '__BLOB', 0, "
         "convert_to('" + body + "', 'UTF8'))");
-    objects_[{id, static_cast<std::uint8_t>(object.ContentType)}] = object;
+    objects_[{static_cast<std::int32_t>(id), false}] = object;
     return object;
   }
 
@@ -100,7 +100,7 @@ protected:
 
   Masthead masthead;
   FileLocation work_;
-  ActionSiteObjectCache objects_;
+  ActionSiteObjectMap objects_;
   ActionSiteContentCache content_;
   LiveActionCache actions_;
   ExportSigningContext signing_;
@@ -116,15 +116,14 @@ TEST_F(ORVMIMEExporterTest, ACustomSiteGetsItsOwnFilesAndCertificates) {
   AddSiteFile(0x101, "other.txt", "other body", "other body", "Other");
   AddSiteFile(0x102, "master.txt", "master body", "master body", "");
   AddSiteFile(0x103, "deleted.txt", "gone", "gone", "Patches");
-  objects_[{0x103, 2}].ParentID = 1;
+  objects_[{0x103, false}].ParentID = 1;
 
   const ManyVersion source = Export(PropagationSite::CustomSite(CustomSiteName(UTF8Ref("Patches"))));
 
   const std::string certificateFile =
       CertificateSHA1Hash(TestPKI::LoadCertificate("operator").get()).ToHexStdString() + "_crt.dat";
-  EXPECT_EQ(Files(), (std::set<std::string>{"notes.txt", "ActionSiteEpoch.txt", certificateFile, "CertStore.dat"}));
+  EXPECT_EQ(Files(), (std::set<std::string>{"notes.txt", certificateFile, "CertStore.dat"}));
   EXPECT_EQ(Read("notes.txt"), "note body");
-  EXPECT_EQ(Read("ActionSiteEpoch.txt"), "13 Sep 2020 12:26:40");
   EXPECT_EQ(Read(certificateFile), CertificatePEMText(TestPKI::LoadCertificate("operator").get()));
   EXPECT_EQ(X509StackFromDER(ConstData(Read("CertStore.dat"))).Count(), 1);
   EXPECT_EQ(source.ToText().View(), "0,0,0,9");
@@ -151,6 +150,7 @@ TEST_F(ORVMIMEExporterTest, TheMasterActionSiteTakesContentOfNeitherOperatorNorC
   Export(PropagationSite::MasterActionSite());
   EXPECT_EQ(Files(), (std::set<std::string>{"master.txt", "ActionSiteEpoch.txt", "CertStore.dat"}));
   EXPECT_EQ(X509StackFromDER(ConstData(Read("CertStore.dat"))).Count(), 0);
+  EXPECT_EQ(Read("ActionSiteEpoch.txt"), "13 Sep 2020 12:26:40");
 }
 
 }  // namespace
