@@ -1,5 +1,6 @@
 #include "RootServer/MastheadPlugin.h"
 
+#include "Relay/GatherService/GatherState.h"
 #include "RootServer/MastheadCache.h"
 #include "RootServer/SendFileResponse.h"
 #include "Shared/Portable/Files/FileAttributes.h"
@@ -27,8 +28,17 @@ MastheadPlugin::MastheadPlugin(SiteGatherDirectorySource& gatherState, MastheadC
 }
 
 FileLocation MastheadPlugin::FindMastheadFile() const {
-  const FileLocation gathered(gatherState_.GetGatherDirectory(gatherURL_.Ref()), UTF8Ref(MastheadFileName));
-  if (gathered.GetAttributes() != INVALID_FILE_ATTRIBUTES) return gathered;
+  // A site the gather state does not know yet, or has not gathered yet, has
+  // no gathered copy; the stored file answers for it.
+  FileLocation directory;
+  try {
+    directory = gatherState_.GetGatherDirectory(gatherURL_.Ref());
+  } catch (const NoSiteIDMatchesURL&) {
+  }
+  if (!directory.Empty()) {
+    const FileLocation gathered(directory, UTF8Ref(MastheadFileName));
+    if (gathered.GetAttributes() != INVALID_FILE_ATTRIBUTES) return gathered;
+  }
   return GetActionSiteMastheadPath();
 }
 

@@ -1,5 +1,6 @@
 #include "RootServer/MastheadPlugin.h"
 
+#include "Relay/GatherService/GatherState.h"
 #include "RootServer/MastheadCache.h"
 #include "Shared/Portable/Logging/LogWriterRegistration.h"
 #include "Shared/Portable/Logging/LoggingThreadScope.h"
@@ -121,6 +122,35 @@ TEST_F(MastheadPluginTest, TheGatherURLIsTheOneInForceWhenThePlugInWasBuilt) {
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, stored_);
   EXPECT_EQ(anySite.Asked(), std::vector<std::string>{""});
+}
+
+// A gather state that knows no site, or knows the site without a gathered copy.
+class UngatheredSite : public SiteGatherDirectorySource {
+public:
+  explicit UngatheredSite(bool known) : known_(known) {}
+  FileLocation GetGatherDirectory(UTF8Ref) override {
+    if (!known_) throw NoSiteIDMatchesURL();
+    return FileLocation();
+  }
+
+private:
+  const bool known_;
+};
+
+TEST_F(MastheadPluginTest, ASiteWithoutAGatheredCopyIsServedTheStoredFile) {
+  // The working directory holds a file of the gathered copy's name: an empty
+  // gather directory must not lead there.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(directory_.Path());
+  Write(std::filesystem::path(directory_.Path()) / "ActionSite.aqdm", "not the masthead");
+  for (const bool known : {false, true}) {
+    UngatheredSite site(known);
+    PlugInTestServer server(std::make_unique<MastheadPlugin>(site, cache_));
+    const TestHTTPResponse response = server.Get("/masthead");
+    EXPECT_EQ(response.status, 200) << known;
+    EXPECT_EQ(response.body, stored_) << known;
+  }
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(MastheadPluginTest, AFailureIsLoggedAsCriticalAndAnswered500WithItsText) {

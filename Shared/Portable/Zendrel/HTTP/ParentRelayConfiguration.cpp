@@ -23,21 +23,19 @@ ConfigurationNumber ProxyNumber(std::string_view var, std::uint32_t defaultValue
   return ConfigurationNumber(ProxyScope, UTF8Ref(ProxyApp), UTF8Ref(ProxyModule), UTF8Ref(var), defaultValue);
 }
 
-// The server text without any user information an administrator may have
-// written into it ("user:password@host").
-std::string WithoutCredentials(std::string_view server) {
+void LogDebug(std::string_view first, std::string_view second) {
+  if (IsLogCategoryEnabled("debug")) LogLine("debug") << UTF8Ref(first) << UTF8Ref(second);
+}
+
+}  // namespace
+
+std::string ProxyServerWithoutCredentials(std::string_view server) {
   const std::size_t schemeEnd = server.find("://");
   const std::size_t hostStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
   const std::size_t at = server.rfind('@');
   if (at == std::string_view::npos || at < hostStart) return std::string(server);
   return std::string(server.substr(0, hostStart)).append(server.substr(at + 1));
 }
-
-void LogDebug(std::string_view first, std::string_view second) {
-  if (IsLogCategoryEnabled("debug")) LogLine("debug") << UTF8Ref(first) << UTF8Ref(second);
-}
-
-}  // namespace
 
 ParentRelayConfiguration::ParentRelayConfiguration()
     : proxyUser_(ProxyText("ProxyUser", "")),
@@ -76,7 +74,7 @@ AutoUString<UTF8> BuildProxyString(ProxyInfo& proxy, bool downstream) {
   server.Append(UTF8Ref(":"));
   server.Append(UTF8Ref(std::to_string(proxy.GetProxyPort())));
 
-  LogDebug("The currently configured proxy server is: ", WithoutCredentials(server.View()));
+  LogDebug("The currently configured proxy server is: ", ProxyServerWithoutCredentials(server.View()));
   const UTF8Ref exceptions = proxy.GetExceptionList();
   LogDebug("Actually used proxy server depends on the proxy exception list which is: ",
            exceptions.Empty() ? std::string_view("empty") : exceptions.View());

@@ -10,6 +10,9 @@
 #include "Shared/Portable/Text/AutoUString.h"
 #include "Shared/Portable/Zendrel/HTTP/ProxyInfo.h"
 
+#include <string>
+#include <string_view>
+
 class ParentRelayConfiguration : public ProxyInfo {
 public:
   ParentRelayConfiguration();
@@ -55,3 +58,7 @@ private:
 AutoUString<UTF8> BuildProxyString(ProxyInfo& proxy, bool downstream);
 // The same over the settings as they are now.
 AutoUString<UTF8> BuildProxyString(bool downstream);
+
+// A proxy server text without any user information written into it
+// ("http://user:password@host:8080" gives "http://host:8080"): what may be logged.
+std::string ProxyServerWithoutCredentials(std::string_view server);
