@@ -1,10 +1,13 @@
 #include "RootServer/StartupChecks.h"
 
+#include "Relay/Mailbox/MailboxState.h"
 #include "RootServer/StartupHTTPServer.h"
 #include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Portable/DownloadManager/ServiceDownloadManager.h"
 #include "Shared/Portable/Logging/LogLine.h"
 #include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Platform/Event.h"
+#include "Shared/Portable/Platform/Timeout.h"
 #include "Shared/Portable/Settings/ConfigurationNumber.h"
 #include "Shared/Portable/Settings/ConfigurationString.h"
 
@@ -56,6 +59,20 @@ ConfigurationString CurrentEpoch() {
 ConfigurationString StoredEpoch() {
   return ConfigurationString(ConfigurationScope::CompanyKey, UTF8Ref("ORVRelay"), UTF8Ref("GlobalOptions"),
                              UTF8Ref("ActionSiteEpoch"), UTF8Ref(""));
+}
+
+// True once the manager was idle after a pass, false when the stop came first.
+bool WaitUntilIdle(ServiceDownloadManager& downloadManager, Event& stop) {
+  Event idle;
+  downloadManager.SignalWhenIdle(idle);
+  // Taken back on every way out: after a stop the manager must not set an
+  // event that is gone.
+  struct IdleSignal {
+    ServiceDownloadManager& manager;
+    Event& event;
+    ~IdleSignal() { manager.CancelIdleSignal(event); }
+  } const signal{downloadManager, idle};
+  return WaitForEitherEvent(stop, idle, InfiniteTimeout) != &stop;
 }
 
 }  // namespace
@@ -126,4 +143,13 @@ bool ActionSiteEpochChanged() {
 void SetActionSiteEpoch() {
   const ConfigurationString current = CurrentEpoch();
   StoredEpoch().Write(current.Value());
+}
+
+void DeleteActionsAndMailboxesOnEpochChange(ServiceDownloadManager* downloadManager, Event& stop,
+                                            MailboxState& mailboxState) {
+  if (IsLogCategoryEnabled("debug"))
+    LogLine("debug") << "The action site epoch changed. Deleting all actions and mailboxes.";
+  if (downloadManager != nullptr && !WaitUntilIdle(*downloadManager, stop)) return;
+  mailboxState.ResetMailboxes();
+  SetActionSiteEpoch();
 }

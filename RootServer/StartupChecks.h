@@ -50,6 +50,7 @@ void SetActionSiteEpoch();
 // Waits, without time limit, until the download manager is next idle or the
 // stop event is set; then deletes all actions and mailboxes and stores the
 // current epoch. A stop during the wait returns with nothing deleted or
-// stored, so the next start sees the epoch change again.
-void DeleteActionsAndMailboxesOnEpochChange(ServiceDownloadManager& downloadManager, Event& stop,
+// stored, so the next start sees the epoch change again. A server without a
+// download manager (null) has nothing downloading and deletes at once.
+void DeleteActionsAndMailboxesOnEpochChange(ServiceDownloadManager* downloadManager, Event& stop,
                                             MailboxState& mailboxState);

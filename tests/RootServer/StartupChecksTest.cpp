@@ -1,13 +1,17 @@
 #include "RootServer/StartupChecks.h"
 
+#include "Relay/Mailbox/MailboxDatabase.h"
+#include "Relay/Mailbox/MailboxState.h"
 #include "RootServer/StartupHTTPServer.h"
 #include "Shared/Database/DatabaseConnectionParameters.h"
+#include "Shared/Portable/DownloadManager/ServiceDownloadManager.h"
 #include "Shared/Portable/Logging/LogWriterRegistration.h"
 #include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Portable/Net/HTTPServerConfiguration.h"
 #include "Shared/Portable/Platform/Event.h"
 #include "Shared/Portable/Settings/ConfigurationString.h"
 #include "tests/Relay/HTTPTestClient.h"
+#include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
 #include "tests/Shared/Portable/Settings/TemporaryHive.h"
 #include "tests/Support/PostgresTestServer.h"
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -103,6 +108,160 @@ TEST_F(StartupChecksTest, ActionSiteEpochComparesTheCurrentWithTheStoredOne) {
 
   setEpochs("", "epoch-2");
   EXPECT_TRUE(ActionSiteEpochChanged());
+}
+
+// A download manager whose one download is held in its queue while the job
+// limit is 0 and counts as cached once started, so a pass can make it idle.
+class HeldQueueSettings : public DownloadSettingsProvider {
+public:
+  explicit HeldQueueSettings(const TemporaryDirectory& root) : root_(root) {}
+  FileLocation HashStoreDirectory() override { return root_.Location("sha1"); }
+  FileLocation ActionURLsDirectory() override { return root_.Location("ActionURLs"); }
+  FileLocation ActiveDownloadsDirectory() override { return root_.Location("ActiveDownloads"); }
+  FileLocation WhitelistFile() override { return root_.Location("DownloadWhitelist.txt"); }
+  FileLocation TargetFile(const DownloadRequestTarget& target) override {
+    return root_.Location(DownloadTargetFileName(target));
+  }
+  std::uint32_t RetryLimit() override { return 0; }
+  std::int64_t RetryDelayMicroseconds() override { return 0; }
+  std::int32_t MaxDownloadJobs() override { return maxJobs; }
+
+  std::atomic<std::int32_t> maxJobs{0};
+
+private:
+  const TemporaryDirectory& root_;
+};
+
+class EverythingCached : public DownloadCache {
+public:
+  bool IsAvailable(const DownloadRequestTarget&) override { return true; }
+  bool AreAllAvailable(std::uint32_t) override { return true; }
+  void VerifyAndStore(const DownloadRequestTarget&, const std::vector<FileLocation>&) override {}
+};
+
+class SilentNotifier : public OutgoingNotificationQueue {
+public:
+  void NotifyActionAvailable(std::uint32_t) override {}
+  void NotifyHashAvailable(const DownloadHashItem&) override {}
+};
+
+// Remembers nothing: every target is new to it.
+class ForgetfulStateStore : public DownloadStateStore {
+public:
+  std::optional<DownloadStateRecord> Get(const DownloadRequestTarget&) override { return std::nullopt; }
+  void Set(const DownloadRequestTarget&, DownloadStateValue, std::int64_t, const DownloadError&) override {}
+  void ResetRetryCount(const DownloadRequestTarget&) override {}
+  void IncrementRetryCount(const DownloadRequestTarget&) override {}
+  std::vector<DownloadRequestTarget> DueTargets(std::uint32_t, std::int64_t, std::int64_t) override { return {}; }
+  std::vector<DownloadRequestTarget> SuspendedTargets() override { return {}; }
+  void DeleteOlderThan(std::int64_t) override {}
+  void DeleteAll() override {}
+  void ReplaceIndexedDownloads(std::uint32_t, const std::vector<DownloadRequestTarget>&) override {}
+  std::vector<DownloadRequestTarget> IndexedDownloads(std::uint32_t) override { return {}; }
+};
+
+class CountingMailboxDatabase : public MailboxDatabase {
+public:
+  void ResetMailboxState() override { ++resets; }
+  std::atomic<int> resets{0};
+};
+
+class EpochChangeCleanupTest : public TemporaryHive {
+protected:
+  EpochChangeCleanupTest()
+      : writer_(new RecordingLogWriter({"debug"})),
+        registration_(std::unique_ptr<LogWriter>(writer_)),
+        settings_(root_),
+        manager_(settings_, cache_, notifier_, stop_, true, state_),
+        mailboxes_(root_.Location("mailbox"), store_) {
+    Write(ConfigurationScope::CompanyKey, "HestralClient", "GlobalOptions", "ActionSiteEpoch", "epoch-2");
+    Write(ConfigurationScope::CompanyKey, "ORVRelay", "GlobalOptions", "ActionSiteEpoch", "epoch-1");
+    // One download waits in the queue: the manager is busy.
+    manager_.AddRequests({MakeDynamicDownloadTarget(7, {"sha1", "aa"}, 3, "http://h/held.bin")});
+    manager_.DoWork();
+  }
+
+  // Runs the clean-up on a thread of its own, as the main HTTP server does.
+  void StartCleanup() {
+    cleanup_ = std::thread([this] {
+      DeleteActionsAndMailboxesOnEpochChange(&manager_, stop_, mailboxes_);
+      finished_ = true;
+    });
+  }
+  // Passes of the manager until the clean-up returns; bounded, after which
+  // the stop event releases it.
+  bool PassUntilFinished() {
+    for (int i = 0; i < 2000 && !finished_; ++i) {
+      manager_.DoWork();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool finished = finished_;
+    stop_.Set();
+    cleanup_.join();
+    return finished;
+  }
+
+  static std::string StoredEpoch() {
+    return ConfigurationString(ConfigurationScope::CompanyKey, UTF8Ref("ORVRelay"), UTF8Ref("GlobalOptions"),
+                               UTF8Ref("ActionSiteEpoch"), UTF8Ref(""))
+        .Value()
+        .ToStdString();
+  }
+
+  LoggingThreadScope loggingThread_;
+  RecordingLogWriter* writer_;  // owned by the registration
+  LogWriterRegistration registration_;
+  TemporaryDirectory root_;
+  HeldQueueSettings settings_;
+  EverythingCached cache_;
+  SilentNotifier notifier_;
+  Event stop_;
+  ForgetfulStateStore state_;
+  ServiceDownloadManager manager_;
+  CountingMailboxDatabase store_;
+  MailboxState mailboxes_;
+  std::atomic<bool> finished_{false};
+  std::thread cleanup_;
+};
+
+TEST_F(EpochChangeCleanupTest, WaitsForTheDownloadManagerToBeIdleThenResetsAndStoresTheEpoch) {
+  StartCleanup();
+  for (int i = 0; i < 20; ++i) {
+    manager_.DoWork();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(finished_) << "the download is still queued";
+  EXPECT_EQ(store_.resets, 0);
+  EXPECT_EQ(StoredEpoch(), "epoch-1");
+
+  settings_.maxJobs = -1;  // the held download starts, is found cached, and the manager is idle
+  ASSERT_TRUE(PassUntilFinished());
+  EXPECT_EQ(store_.resets, 1);
+  EXPECT_EQ(StoredEpoch(), "epoch-2");
+  const std::vector<std::string> lines = writer_->Formatted();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "The action site epoch changed. Deleting all actions and mailboxes."),
+            1);
+}
+
+TEST_F(EpochChangeCleanupTest, WithoutADownloadManagerNothingIsWaitedFor) {
+  DeleteActionsAndMailboxesOnEpochChange(nullptr, stop_, mailboxes_);
+  EXPECT_EQ(store_.resets, 1);
+  EXPECT_EQ(StoredEpoch(), "epoch-2");
+}
+
+TEST_F(EpochChangeCleanupTest, AStopDuringTheWaitEndsItWithoutResettingOrStoring) {
+  StartCleanup();
+  stop_.Set();
+  cleanup_.join();
+  EXPECT_TRUE(finished_);
+  EXPECT_EQ(store_.resets, 0);
+  EXPECT_EQ(StoredEpoch(), "epoch-1") << "the next start sees the change again";
+  // The manager, idle now, no longer holds the clean-up's event.
+  stop_.Reset();
+  settings_.maxJobs = -1;
+  manager_.DoWork();
+  manager_.DoWork();
 }
 
 TEST_F(StartupChecksTest, AWaitGoesOnWhenTheStartingPageCannotBeServed) {
