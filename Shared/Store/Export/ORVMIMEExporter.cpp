@@ -5,6 +5,7 @@
 #include "Shared/Database/AdminFields.h"
 #include "Shared/Database/Certificates/CertificateStoreCollection.h"
 #include "Shared/Database/Queries/Objects/FetchObjectVersions.h"
+#include "Shared/Database/Queries/ActionSiteDocuments.h"
 #include "Shared/Database/Queries/Objects/ObjectBlob.h"
 #include "Shared/Portable/Charsets/NamedEncodingConversion.h"
 #include "Shared/Portable/Charsets/TextEncodings.h"
@@ -18,6 +19,7 @@
 #include "Shared/Portable/Logging/LogCurrentException.h"
 #include "Shared/Portable/Logging/TimingScope.h"
 #include "Shared/Portable/Masthead/Masthead.h"
+#include "Shared/Portable/MIME/CheckFileName.h"
 #include "Shared/Portable/MIME/MessageWriter.h"
 #include "Shared/Portable/MIME/MultipartWriter.h"
 #include "Shared/Portable/MIME/WriteMessageHeader.h"
@@ -25,9 +27,15 @@
 #include "Shared/Portable/Zendrel/OpenSSL/DigestRegistry.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashReceiver.h"
 #include "Shared/Portable/Zendrel/OpenSSL/PKCS7Verification.h"
+#include "Shared/Portable/Zendrel/OpenSSL/IndirectRevocation.h"
+#include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
+#include "Shared/Portable/Zendrel/OpenSSL/X509CRL.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509Certificate.h"
+#include "Shared/Sites/FetchSites.h"
 #include "Shared/Sites/IssuingFields.h"
+#include "Shared/Sites/ORVSite.h"
 #include "Shared/Sites/SiteNameMap.h"
+#include "Shared/Sites/Subscription/VerifySubscription.h"
 #include "Shared/Sites/Verification/TextfieldsHash.h"
 #include "Shared/Store/Actions/ActionReaders.h"
 #include "Shared/Store/Analyses/AnalysisActivation.h"
@@ -68,9 +76,6 @@ AutoUString<IANANamedTextEncoding> StoredDocument(const DatabaseObject& object) 
 }
 
 std::string Decimal(std::uint64_t value) { return std::to_string(value); }
-
-// Raises the FileName errors for a name that is no single valid path element.
-void CheckFileName(UTF8Ref name) { (void)FileName(name); }
 
 // Inside a catch block: the item's line with the caught exception's text.
 void LogItemError(const std::string& lead) { LogCurrentException(UTF8Ref("critical"), UTF8Ref(lead + ":")); }
@@ -129,6 +134,7 @@ ORVMIMEExporter::ORVMIMEExporter(const Masthead& masthead, const PropagationSite
       certificateStores_(certificateStores),
       signingContext_(signingContext),
       sourceVersions_(startVersions),
+      startVersions_(startVersions),
       useServerPrefixedIDs_(GetAdminFieldBool(connection, Use701ActionSiteFileNamesFieldID, false)),
       questionsFile_(workDirectory, UTF8Ref("Questions.qdx")),
       analysesFile_(workDirectory, UTF8Ref("Analyses.qdx")) {}
@@ -186,7 +192,15 @@ ManyVersion ORVMIMEExporter::ExportMIME() {
     throw ExceptionPL(FormatUString(LookUpFormatOverride("Encountered at least one error propagating site {site}"),
                                     StoreName().Ref())
                           .Ref());
-  if (site_.IsMasterActionSite()) WriteActionSiteEpochFile();
+  if (site_.IsMasterActionSite()) {
+    SiteMap sites;
+    FetchSiteMap(connection_, sites, true);
+    for (const auto& [key, site] : sites) WriteSiteDocuments(site);
+    WriteManagementRightsFiles();
+    WriteRoleSubscriptionFiles();
+    WriteActionSiteEpochFile();
+    WriteRevocationListFile();
+  }
   WriteCertificateFiles();
   FinishDigestFile(questionsFile_, UTF8Ref("Questions.qdx"));
   FinishDigestFile(analysesFile_, UTF8Ref("Analyses.qdx"));
@@ -375,6 +389,71 @@ void ORVMIMEExporter::WriteUniversalProperties(const DatabaseObject& activation)
     throw;
   }
   RecordFile(name, FileVersionRecord{activation.FirstVersion, activation.LatestVersion, newest});
+}
+
+void ORVMIMEExporter::WriteDocument(UTF8Ref name, ConstData bytes, std::int64_t modified) {
+  WriteFileBytes(bytes, SiteFileLocation(name));
+  RecordFile(name, FileVersionRecord{startVersions_, startVersions_, modified});
+}
+
+void ORVMIMEExporter::WriteSiteDocuments(const ORVSite& site) {
+  const bool subscribed = site.subscribed && site.subscriptionMode != 1;
+  if (site.kind == 1) {
+    WriteDocument(UTF8Ref("ActionSite.aqdm"), ConstData(site.masthead.View()), site.modified.MicrosecondsSinceEpoch());
+  } else if (site.kind == 0 && subscribed) {
+    const AutoUString<UTF8> name = ReplaceIllegalFileNameCharacters(site.name.Ref(), '_');
+    WriteDocument(UTF8Ref(std::string(name.View()) + ".eqdm"), ConstData(site.masthead.View()),
+                  site.modified.MicrosecondsSinceEpoch());
+  }
+  if (!site.subscribeSMIME.Empty() && subscribed)
+    WriteSubscriptionFile(site, UTF8Ref(site.subscribeSMIME.View()), false);
+  if (!site.unsubscribeSMIME.Empty()) WriteSubscriptionFile(site, UTF8Ref(site.unsubscribeSMIME.View()), true);
+}
+
+void ORVMIMEExporter::WriteSubscriptionFile(const ORVSite& site, UTF8Ref document, bool unsubscribe) {
+  PKCS7Verification verification;
+  verification.AddChainCertificates(certificateStores_.GetCertificates(PropagationSite::MasterActionSite()).Get());
+  DiscardLines content;
+  VerifySubscription(ConstData(document.View()), site.url.Ref(), masthead_, verification, content);
+  const AutoUString<UTF8> displayName = site.kind == 3 ? CustomSiteStoreName(site.name.Ref()) : site.name;
+  const AutoUString<UTF8> name = ReplaceIllegalFileNameCharacters(
+      UTF8Ref(std::string(unsubscribe ? "Unsubscription for " : "Subscription for ") +
+              std::string(displayName.View()) + ".qdx"),
+      '_');
+  WriteDocument(name.Ref(), ConstData(document.View()), site.modified.MicrosecondsSinceEpoch());
+}
+
+void ORVMIMEExporter::WriteManagementRightsFiles() {
+  for (const StoredSiteDocument& rights : ReadManagementRightsDocuments(connection_)) {
+    const AutoUString<IANANamedTextEncoding> document =
+        TranscodeCharacterSet(DeploymentTextEncoding(), rights.document.Ref(), InvalidCharacterAction::Substitute);
+    VerifyStoredDocument(document, true);
+    WriteDocument(UTF8Ref("Management rights for user " + Decimal(rights.id) + ".qdx"), ConstData(document.View()),
+                  rights.modified);
+  }
+}
+
+void ORVMIMEExporter::WriteRoleSubscriptionFiles() {
+  for (const StoredSiteDocument& role : ReadRoleSubscriptionDocuments(connection_)) {
+    const AutoUString<IANANamedTextEncoding> document =
+        TranscodeCharacterSet(DeploymentTextEncoding(), role.document.Ref(), InvalidCharacterAction::Substitute);
+    VerifyStoredDocument(document, true);
+    WriteDocument(UTF8Ref("Subscription for role " + Decimal(role.id) + ".qdx"), ConstData(document.View()),
+                  role.modified);
+  }
+}
+
+void ORVMIMEExporter::WriteRevocationListFile() {
+  if (!signingContext_.loaded) return;
+  const RevokedComputerCertificates revoked = ReadRevokedComputerCertificates(connection_);
+  if (revoked.certificates.Count() == 0) return;
+  RevocationStore store;
+  RevokeCertificatesIndirectly(revoked.certificates.Get(), signingContext_.certificate, signingContext_.key, nullptr,
+                               store);
+  const AutoX509CRL crl = store.LatestCRLFrom(signingContext_.certificate);
+  if (!crl) return;
+  const std::vector<std::uint8_t> der = CRLToDER(crl.get());
+  WriteDocument(UTF8Ref("ComputersRevoked.crl"), ConstData(der.data(), der.size()), revoked.latestRevokedTime);
 }
 
 void ORVMIMEExporter::WriteActionSiteEpochFile() {

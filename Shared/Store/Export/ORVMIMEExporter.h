@@ -26,6 +26,7 @@ class DatabaseConnection;
 class IssuingFields;
 class Masthead;
 class RetrievedProperty;
+struct ORVSite;
 typedef struct evp_pkey_st EVP_PKEY;
 typedef struct x509_st X509;
 
@@ -91,13 +92,22 @@ public:
   void WriteSiteFile(const DatabaseObject& object);
   void AddAnalysisActivation(const DatabaseObject& object, const AnalysisActivation& activation);
   void AddQuestion(const DatabaseObject& object, const RetrievedProperty& property);
+  // The documents of the whole deployment, written into the master action
+  // site only. None of them catches a failure.
+  void WriteSiteDocuments(const ORVSite& site);
+  void WriteSubscriptionFile(const ORVSite& site, UTF8Ref document, bool unsubscribe);
+  void WriteManagementRightsFiles();
+  void WriteRoleSubscriptionFiles();
   void WriteActionSiteEpochFile();
+  void WriteRevocationListFile();
   void WriteCertificateFiles();
 
 private:
   void WriteUniversalProperties(const DatabaseObject& activation);
   void FinishDigestFile(DigestFileWriter& file, UTF8Ref name);
   FileLocation SiteFileLocation(UTF8Ref name) const;
+  // Writes a document of the deployment with the start versions and the time.
+  void WriteDocument(UTF8Ref name, ConstData bytes, std::int64_t modified);
   AutoUString<UTF8> StoreName() const;
 
   const Masthead& masthead_;
@@ -113,6 +123,7 @@ private:
 
   FileVersionMap fileVersions_;
   ManyVersion sourceVersions_;
+  ManyVersion startVersions_;
   bool hadError_ = false;
   bool useServerPrefixedIDs_ = false;
   DigestFileWriter questionsFile_;

@@ -7,6 +7,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/CertificateTextForms.h"
 #include "Shared/Portable/Zendrel/OpenSSL/DigestRegistry.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashReceiver.h"
+#include "Shared/Portable/Zendrel/OpenSSL/X509CRL.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509Certificate.h"
 #include "tests/Shared/Sites/SigningTestDatabase.h"
 
@@ -144,13 +145,49 @@ TEST_F(ORVMIMEExporterTest, AFileThatNoLongerMatchesItsSignedDigestFailsTheSite)
   }
 }
 
-TEST_F(ORVMIMEExporterTest, TheMasterActionSiteTakesContentOfNeitherOperatorNorCustomSites) {
+TEST_F(ORVMIMEExporterTest, TheMasterActionSiteTakesItsOwnContentAndTheDeploymentDocuments) {
   AddSiteFile(0x100, "custom.txt", "custom", "custom", "Patches");
   AddSiteFile(0x101, "master.txt", "master", "master", "");
+  for (const char* id : {"7", "8"})
+    Run(std::string("INSERT INTO USERINFO (Username, MastheadUsername, UserCreationTime, LastLoginTime, UserID, "
+                    "UnmanagedAssetPrivilege, IsMaster, CustomContent, PasswordLastChanged, CanCreateActions, "
+                    "PostActionBehavior, ActionScriptCommands, CanLock, CanSendMultipleRefresh, CanSubmitQueries, "
+                    "ConsoleLogin, APILogin, WebUILogin, ManagementRightsSMIME, ManagementRightsModified) VALUES "
+                    "('op") + id + "', 'op" + id + "', now(), now(), " + id + ", 0, 0, 0, now(), 0, 0, 0, 0, 0, 0, "
+        "0, 0, 0, " + (id[0] == '7' ? "'rights of seven'" : "NULL") + ", '2021-01-02 03:04:05')");
   Export(PropagationSite::MasterActionSite());
-  EXPECT_EQ(Files(), (std::set<std::string>{"master.txt", "ActionSiteEpoch.txt", "CertStore.dat"}));
+  EXPECT_EQ(Files(), (std::set<std::string>{"master.txt", "ActionSite.aqdm", "Management rights for user 7.qdx",
+                                            "ActionSiteEpoch.txt", "CertStore.dat"}));
+  EXPECT_EQ(Read("Management rights for user 7.qdx"), "rights of seven");
+  const FileVersionRecord& rights = exporter_->FileVersions().at("Management rights for user 7.qdx");
+  EXPECT_EQ(rights.creationVersions.ToText().View(), "0,0,0,5");
+  EXPECT_EQ(rights.modified, DateTime(Date(2, 1, 2021), TimeOfDay(3, 4, 5), TimeZone(0)).MicrosecondsSinceEpoch());
   EXPECT_EQ(X509StackFromDER(ConstData(Read("CertStore.dat"))).Count(), 0);
   EXPECT_EQ(Read("ActionSiteEpoch.txt"), "13 Sep 2020 12:26:40");
+}
+
+TEST_F(ORVMIMEExporterTest, RevokedComputerCertificatesTravelAsAListSignedByTheServer) {
+  const AutoX509 certificate = TestPKI::LoadCertificate("operator");
+  const AutoEVPKey key = TestPKI::LoadKey("operator");
+  signing_ = ExportSigningContext{certificate.get(), nullptr, key.get(), true};
+  Export(PropagationSite::MasterActionSite());
+  EXPECT_EQ(Files().count("ComputersRevoked.crl"), 0u);  // nothing revoked
+
+  std::string hex;
+  for (const std::uint8_t byte : CertificateToDER(TestPKI::LoadCertificate("client12").get())) {
+    static const char digits[] = "0123456789abcdef";
+    hex += digits[byte >> 4];
+    hex += digits[byte & 15];
+  }
+  Run("INSERT INTO COMPUTER_CERTIFICATES (ComputerID, Certificate, IsRevoked, RevokedTime) VALUES (12, decode('" +
+      hex + "', 'hex'), 1, '2022-03-04 05:06:07')");
+  work_.DeleteTree();
+  work_.CreateDirectory();
+  Export(PropagationSite::MasterActionSite());
+  const AutoX509CRL crl = ReadCRL(ConstData(Read("ComputersRevoked.crl")));
+  EXPECT_EQ(Crypto::X509_NAME_cmp(Crypto::X509_CRL_get_issuer(crl.get()), Crypto::X509_get_subject_name(certificate.get())), 0);
+  EXPECT_EQ(exporter_->FileVersions().at("ComputersRevoked.crl").modified,
+            DateTime(Date(4, 3, 2022), TimeOfDay(5, 6, 7), TimeZone(0)).MicrosecondsSinceEpoch());
 }
 
 }  // namespace
