@@ -5,6 +5,8 @@
 #include "RootServer/StartupChecks.h"
 #include "Shared/Portable/Files/FileAttributes.h"
 #include "Shared/Portable/Files/FileLocation.h"
+#include "Shared/Portable/Logging/LogLine.h"
+#include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Masthead/Masthead.h"
 #include "Shared/Portable/Net/ClientConnection.h"
 #include "Shared/Portable/Net/HTTPPlugIn.h"
@@ -22,6 +24,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 #include "Shared/Sites/MastheadLoader.h"
 
+#include <exception>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -46,7 +49,7 @@ int TolerateValidityPeriodErrors(int ok, X509_STORE_CTX* context) {
 RelayHTTPServer::RelayHTTPServer(const HTTPServerConfiguration& configuration, HTTPPlugInRegistry& registry,
                                  Event& stop, std::vector<ListeningSocket>& sockets,
                                  ClientRegistrationList& registrations, MailboxState& mailboxState,
-                                 ServiceDownloadManager& downloadManager, bool authenticating)
+                                 ServiceDownloadManager* downloadManager, bool authenticating)
     : HTTPServer(configuration, registry, stop, &sockets),
       registrations_(registrations),
       mailboxState_(mailboxState),
@@ -86,9 +89,19 @@ void RelayHTTPServer::OnRequest(HTTPRequestParameters&) {
 void RelayHTTPServer::Maintenance(SocketSet&) {
   if (!epochChangePending_) return;
   AbortTransfers();
-  // A failure leaves the flag set, so the next pass tries again.
-  DeleteActionsAndMailboxesOnEpochChange(downloadManager_, stop_, mailboxState_);
+  try {
+    DeleteActionsAndMailboxesOnEpochChange(downloadManager_, stop_, mailboxState_);
+  } catch (const std::exception& failure) {
+    // The flag stays set and the next pass tries again; the server keeps
+    // serving meanwhile. One line for a run of failures.
+    if (!cleanupFailureLogged_ && IsLogCategoryEnabled("critical"))
+      LogLine("critical") << "Clearing the actions and mailboxes of the old action site epoch failed, trying again: "
+                          << failure.what();
+    cleanupFailureLogged_ = true;
+    return;
+  }
   epochChangePending_ = false;
+  cleanupFailureLogged_ = false;
 }
 
 bool RelayHTTPServer::IsPlugInAllowed(HTTPRequestParameters& request, HTTPPlugIn* plugIn) {

@@ -4,7 +4,8 @@
 // that ask for no client authentication aside); a connection's certificate
 // is judged once. Requests carrying the relayed persistent-connection marker
 // are refused on every server. A change of the action site's epoch, noticed
-// on a request, clears the server's actions and mailboxes in the next pass.
+// on a request, clears the server's actions and mailboxes in the next pass,
+// and in every pass after while that fails.
 #pragma once
 
 #include "Shared/Portable/Net/HTTPServer.h"
@@ -30,7 +31,7 @@ public:
   // referred to must outlive the server.
   RelayHTTPServer(const HTTPServerConfiguration& configuration, HTTPPlugInRegistry& registry, Event& stop,
                   std::vector<ListeningSocket>& sockets, ClientRegistrationList& registrations,
-                  MailboxState& mailboxState, ServiceDownloadManager& downloadManager, bool authenticating);
+                  MailboxState& mailboxState, ServiceDownloadManager* downloadManager, bool authenticating);
   ~RelayHTTPServer() override;
 
   // Whether the request may reach the plug-in (null when none serves its
@@ -55,10 +56,12 @@ private:
 
   ClientRegistrationList& registrations_;
   MailboxState& mailboxState_;
-  ServiceDownloadManager& downloadManager_;
+  // Null on a server without a download manager.
+  ServiceDownloadManager* downloadManager_;
   Event& stop_;
   // Touched only on the connection-loop thread.
   bool epochChangePending_ = false;
+  bool cleanupFailureLogged_ = false;
   AutoX509Store trusted_;
   AutoX509Stack trustedChain_;
   const bool authenticating_;
