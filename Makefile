@@ -23,7 +23,7 @@ test: build
 	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure --timeout 300
 
 run: build
-	./scripts/run
+	BUILD_DIR=$(BUILD_DIR) ./scripts/run
 
 # The libFuzzer targets (fuzz/), with the libraries built again by clang under
 # AddressSanitizer and UBSan; each target runs FUZZ_SECONDS.
