@@ -31,17 +31,14 @@ fail() {
   exit 1
 }
 
-# Free loopback ports: the server's, its API server's (4 above) and the database's.
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
+# Loopback ports nothing listens on: the server's, its API server's (4 above)
+# and the database's.
+unused() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 while :; do
-  port=$(free_port)
-  if (( port + 4 < 65536 )) && python3 -c "import socket; socket.socket().bind(('127.0.0.1', $((port + 4))))" 2>/dev/null; then
-    break
-  fi
+  port=$((20000 + RANDOM % 30000))
+  database_port=$((port + 7))
+  if unused "$port" && unused $((port + 4)) && unused "$database_port"; then break; fi
 done
-database_port=$(free_port)
 
 # Waits up to 60 seconds for the output to hold the text.
 wait_for_output() {
