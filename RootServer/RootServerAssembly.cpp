@@ -8,15 +8,19 @@
 #include "Relay/Registration/ServerRegistrationList.h"
 #include "Relay/RelayStatus/RelayStatusStore.h"
 #include "Relay/ServerTasks/WebUICredentials.h"
+#include "Relay/Uploads/UploadManagerLog.h"
 #include "RootServer/APIServers.h"
 #include "RootServer/MastheadCache.h"
 #include "RootServer/MastheadCryptoSettings.h"
 #include "RootServer/NTLMProxyFlexibility.h"
 #include "RootServer/RegisterRootServerPlugIns.h"
+#include "RootServer/RelayHTTPRequester.h"
 #include "RootServer/RelayHTTPServer.h"
 #include "RootServer/RootServerAuditEntry.h"
+#include "RootServer/SecureServerLockoutPolicy.h"
 #include "RootServer/ServerBackgroundTasks.h"
 #include "RootServer/ServerPaths.h"
+#include "RootServer/ServerUpstreamDownloadRequester.h"
 #include "RootServer/StartupChecks.h"
 #include "RootServer/StartupHTTPServer.h"
 #include "RootServer/StartupKeys.h"
@@ -48,7 +52,11 @@ void LogCritical(UTF8Ref text) {
 }
 
 // Everything the run creates, declared in order of creation, so that the
-// members go in reverse order. Each is made by its step.
+// members go in reverse order. Each is made by its step. The parent relay
+// requester, the upstream download requester, the upload manager log and the
+// lockout policy are made in their places although the objects they are
+// given to (notification queue, download manager and downloader, upload
+// manager, login plug-ins) are not part of the server yet.
 struct RootServerObjects {
   std::vector<ListeningSocket> sockets;
   std::optional<StartupHTTPServer> startupServer;
@@ -56,13 +64,17 @@ struct RootServerObjects {
   std::optional<StartupKeys> keys;
   std::optional<GatherOptionsManager> gatherOptions;
   std::optional<URLToGatherIDMap> urlToGatherIDMap;
+  std::optional<RelayHTTPRequester> parentRelayRequester;
   bool revocationStoreLoaded = false;
   std::optional<ServerRegistrationList> registrations;
   std::optional<RelayStatusStore> relayStatus;
   std::optional<GatherState> gatherState;
   std::optional<ServerMailboxDatabase> mailboxDatabase;
   std::optional<MailboxState> mailboxState;
+  std::optional<ServerUpstreamDownloadRequester> upstreamDownloadRequester;
+  std::optional<UploadManagerLog> uploadManagerLog;
   std::optional<ServerBackgroundTasks> backgroundTasks;
+  std::optional<SecureServerLockoutPolicy> lockoutPolicy;
   std::optional<HTTPServerConfiguration> apiConfiguration;
   std::optional<WebUICredentials> webUICredentials;
   std::optional<HTTPPlugInRegistry> registry;
@@ -123,6 +135,7 @@ bool StartAndServe(RootServerObjects& objects, HTTPServerConfiguration& relayCon
 
   GatherOptionsManager& gatherOptions = objects.gatherOptions.emplace();
   objects.urlToGatherIDMap.emplace(gatherOptions.GetInboxFolder());
+  objects.parentRelayRequester.emplace(gatherOptions, objects.keys->ServerSigning(), stop, GetMastheadCache());
   RevocationStore::Instance().LoadFromFile(gatherOptions.GetRevocationListFile());
   objects.revocationStoreLoaded = true;
   if (MastheadRequiresTLS12(GetMastheadCache())) relayConfiguration.requireTLS12 = true;
@@ -137,6 +150,8 @@ bool StartAndServe(RootServerObjects& objects, HTTPServerConfiguration& relayCon
   objects.mailboxDatabase.emplace();
   objects.mailboxState.emplace(FileLocation(gatherOptions.GetWWWRootFolder(), UTF8Ref("mailbox")),
                                *objects.mailboxDatabase);
+  objects.upstreamDownloadRequester.emplace();
+  objects.uploadManagerLog.emplace();
 
   CreateConnectivityTestFile(gatherOptions.GetDownloadsFolder());
 
@@ -148,6 +163,7 @@ bool StartAndServe(RootServerObjects& objects, HTTPServerConfiguration& relayCon
   // No download manager yet: its cache and notification queue are not built.
   objects.backgroundTasks->Start(gatherState, GetMastheadCache(), *objects.relayStatus, nullptr);
 
+  objects.lockoutPolicy.emplace(parameters);
   objects.apiConfiguration.emplace(MakeAPIServerConfiguration(relayConfiguration));
   {
     DatabaseConnection connection(parameters);
