@@ -8,6 +8,7 @@
 #include "Shared/Database/CustomSiteWriterGrant.h"
 #include "Shared/Sites/SiteIdentity.h"
 #include "Shared/Portable/Text/AutoUString.h"
+#include "Shared/Store/Permissions/OperatorsByName.h"
 
 #include <map>
 
@@ -18,11 +19,7 @@ struct CustomSiteWriterEntry {
   CustomSiteWriterGrants grants;
 };
 
-// Orders operators' names ignoring ASCII case, as logins match them.
-struct OperatorNameLess {
-  bool operator()(const AutoUString<UTF8>& a, const AutoUString<UTF8>& b) const noexcept;
-};
-
+// Operators' names ignore ASCII case, as logins match them.
 using CustomSiteWritersOfSite = std::map<AutoUString<UTF8>, CustomSiteWriterEntry, OperatorNameLess>;
 // Custom sites in CustomSiteName order, each with its writers by name.
 using CustomSiteWritersMap = std::map<CustomSiteName, CustomSiteWritersOfSite>;

@@ -12,10 +12,13 @@
 #include "Shared/Server/SignedData/SignedFieldList.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+class CustomSiteName;
 class MastheadLoader;
+struct UserInfo;
 
 // "SignedDataVerificationFailure in data type '{t}' object '{r}' attribute
 // '{c}'".
@@ -43,6 +46,21 @@ public:
   // Each replaces an earlier digest of the same field number.
   SignedDataVerifier& AddTextField(UTF8Ref text, std::uint32_t field);
   SignedDataVerifier& AddDateTimeField(const DateTime& value, std::uint32_t field);
+  // One byte, 0 or 1.
+  SignedDataVerifier& AddBoolField(bool value, std::uint32_t field);
+  // The value's low byte.
+  SignedDataVerifier& AddByteField(std::uint32_t value, std::uint32_t field);
+  // Four bytes, little-endian.
+  SignedDataVerifier& AddIntField(std::int32_t value, std::uint32_t field);
+  // One byte, 1 when absent; then the value's four bytes when present.
+  SignedDataVerifier& AddOptionalIntField(std::optional<std::int32_t> value, std::uint32_t field);
+  // One byte, 1 when absent; then the sized text when present.
+  SignedDataVerifier& AddOptionalTextField(std::optional<UTF8Ref> value, std::uint32_t field);
+  // The name, then its store name, each as a sized text.
+  SignedDataVerifier& AddCustomSiteName(const CustomSiteName& site, std::uint32_t field);
+  // The operator record's members in USERINFO order from `first` on; the
+  // last-login time (number first + 18) is never signed and is skipped.
+  SignedDataVerifier& AddUserFields(const UserInfo& user, std::uint32_t first);
 
   // SignedDataVerificationFailure for the first added field, by number, whose
   // digest is not the signed one; a field missing from the signed list
@@ -60,3 +78,9 @@ private:
   std::string object_;
   std::vector<std::string> attributeNames_;
 };
+
+// The names of the signed fields of a USERINFO row, by field number.
+const std::vector<std::string>& UserInfoAttributeNames();
+// The number of USERINFO's deleted flag in its signed list, past the
+// operator record's own fields.
+inline constexpr std::uint32_t UserInfoIsDeletedField = 28;

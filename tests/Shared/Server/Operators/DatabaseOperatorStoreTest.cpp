@@ -1,0 +1,44 @@
+#include "Shared/Server/Operators/DatabaseOperatorStore.h"
+
+#include "Shared/Sites/Subscription/ContentImportDataProvider.h"
+#include "tests/Shared/Server/SignedRowDatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseOperatorStoreTest : public SignedRowDatabaseTest {
+protected:
+  void AddWriter(const std::string& site, int userID) {
+    Run("INSERT INTO CUSTOM_SITE_WRITERS (Sitename, UserID, IsOwner, ServerID) VALUES ('" + site + "', " +
+        std::to_string(userID) + ", 0, 1)");
+  }
+};
+
+}  // namespace
+
+TEST_F(DatabaseOperatorStoreTest, TheProviderReadsOperatorsAndWritersOnce) {
+  AddOperator(1, "alice");
+  AddOperator(2, "gone", 1);
+  AddWriter("Tools", 1);
+  DatabaseOperatorStore store(*loader_, false);
+  DatabaseContentImportDataProvider provider(store, *connection_);
+
+  const OperatorsByName& users = provider.GetUsers();
+  EXPECT_EQ(users.Operators().size(), 1u);
+  EXPECT_EQ(users.Find("gone"), nullptr);
+  const CustomSiteWritersMap& writers = provider.GetCustomSiteWriters();
+  EXPECT_EQ(writers.at(CustomSiteName(UTF8Ref("tools"))).size(), 1u);
+
+  AddOperator(3, "bob");
+  AddWriter("Tools", 3);
+  EXPECT_EQ(&provider.GetUsers(), &users);
+  EXPECT_EQ(provider.GetUsers().Operators().size(), 1u);
+  EXPECT_EQ(&provider.GetCustomSiteWriters(), &writers);
+  EXPECT_EQ(provider.GetCustomSiteWriters().at(CustomSiteName(UTF8Ref("Tools"))).size(), 1u);
+
+  // A provider made for the next piece of work sees both.
+  DatabaseContentImportDataProvider next(store, *connection_);
+  EXPECT_EQ(next.GetUsers().Operators().size(), 2u);
+  EXPECT_EQ(next.GetCustomSiteWriters().at(CustomSiteName(UTF8Ref("Tools"))).size(), 2u);
+}
