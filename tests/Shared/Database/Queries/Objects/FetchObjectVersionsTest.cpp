@@ -2,10 +2,12 @@
 
 #include "Shared/Database/ODBCException.h"
 #include "tests/Shared/Database/Schema/RoutineTest.h"
+#include "tests/Support/RecordingConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,4 +73,20 @@ TEST_F(FetchObjectVersionsTest, ASiteNameLimitsTheObjectToThatSite) {
   EXPECT_FALSE(ObjectStore::FetchObjectVersions(*connection_, 30, true, UTF8Ref("ActionSite")));
   // Without a name the object is found wherever it is stored.
   EXPECT_TRUE(ObjectStore::FetchObjectVersions(*connection_, 30, true));
+}
+
+TEST_F(FetchObjectVersionsTest, TheOtherServersRunTheSameText) {
+  const std::string text =
+      "select S.SiteID, P.ID, V.FirstVersion, V.LatestVersion, P.ParentID, P.CreationTime, P.Username, "
+      "P.ContentType, P.Name, P.Fields from VERSIONS V, LOCAL_OBJECT_DEFS P, SITENAMEMAP S where V.Sitename = "
+      "'ActionSite' and S.Sitename = 'ActionSite' and P.ID = V.ID and P.IsRemedo = ? and P.Version = "
+      "V.LatestVersion and P.ID = ?";
+  for (DatabaseKind kind : {DatabaseKind::SQLServer, DatabaseKind::Relda}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    RecordingConnection connection(kind);
+    RecordingConnection::TakeStatements();
+    EXPECT_FALSE(ObjectStore::FetchObjectVersions(connection.Connection(), 5, true));
+    EXPECT_FALSE(ObjectStore::FetchObjectVersions(connection.Connection(), 5, true, UTF8Ref("Tools")));
+    EXPECT_EQ(RecordingConnection::TakeStatements(), (std::vector<std::string>{text, text + " and P.Sitename = ?"}));
+  }
 }
