@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <fstream>
@@ -98,6 +99,19 @@ public:
   }
   // Status 0: the server closed the connection without an answer.
   Response Get(const std::string& target, const std::string& headers = "") {
+    Response response = GetHead(target, headers);
+    if (response.status == 0) return response;
+    std::size_t length = 0;
+    const std::size_t field = response.head.find("Content-Length: ");
+    if (field != std::string::npos) length = std::stoul(response.head.substr(field + 16));
+    while (pending_.size() < length)
+      if (!Fill()) return Response{};
+    response.body = pending_.substr(0, length);
+    pending_.erase(0, length);
+    return response;
+  }
+  // Sends the request and reads the response head only.
+  Response GetHead(const std::string& target, const std::string& headers = "") {
     const std::string bytes = "GET " + target + " HTTP/1.1\r\nHost: test\r\n" + headers + "\r\n";
     if (tls_ != nullptr)
       SSL_write(tls_, bytes.data(), static_cast<int>(bytes.size()));
@@ -108,16 +122,15 @@ public:
     while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos)
       if (!Fill()) return response;
     response.head = pending_.substr(0, headEnd + 2);
-    pending_.erase(0, headEnd + 4);
-    std::size_t length = 0;
-    const std::size_t field = response.head.find("Content-Length: ");
-    if (field != std::string::npos) length = std::stoul(response.head.substr(field + 16));
-    while (pending_.size() < length)
-      if (!Fill()) return Response{};
     response.status = std::stoi(response.head.substr(9, 3));
-    response.body = pending_.substr(0, length);
-    pending_.erase(0, length);
+    pending_.erase(0, headEnd + 4);
     return response;
+  }
+  // Reads until the server ends the connection (true) or nothing comes for
+  // the receive time-out (false).
+  bool ReadUntilClosed() {
+    while (Fill()) pending_.clear();
+    return closed_;
   }
 
 private:
@@ -125,13 +138,17 @@ private:
     char buffer[4096];
     const int count = tls_ != nullptr ? SSL_read(tls_, buffer, sizeof buffer)
                                       : static_cast<int>(::recv(socket_, buffer, sizeof buffer, 0));
-    if (count <= 0) return false;
+    if (count <= 0) {
+      closed_ = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      return false;
+    }
     pending_.append(buffer, static_cast<std::size_t>(count));
     return true;
   }
 
   int socket_ = -1;
   bool connected_ = false;
+  bool closed_ = false;
   SSL_CTX* context_ = nullptr;
   SSL* tls_ = nullptr;
   std::string pending_;
@@ -161,9 +178,10 @@ private:
 class ServerUnderTest {
 public:
   ServerUnderTest(ClientRegistrationList& registrations, MailboxState& mailboxes, ServiceDownloadManager& downloads,
-                  bool authenticating, Event& stop)
+                  bool authenticating, Event& stop, const FileLocation& root)
       : stop_(stop) {
     configuration_.port = 0;
+    configuration_.serverRoot = root;
     configuration_.bindAddressList.Assign(UTF8Ref("127.0.0.1"));
     configuration_.allowTLSMixedMode = true;
     registry_.Add(std::make_unique<AnswerPlugIn>("strict", true, true));
@@ -287,7 +305,8 @@ protected:
   }
 
   void StartServer(ClientRegistrationList& registrations, bool authenticating) {
-    server_ = std::make_unique<ServerUnderTest>(registrations, mailboxes_, *manager_, authenticating, stop_);
+    server_ = std::make_unique<ServerUnderTest>(registrations, mailboxes_, *manager_, authenticating, stop_,
+                                                downloads_.Location("wwwroot"));
   }
   std::uint16_t Port() const { return server_->Port(); }
 
@@ -580,6 +599,18 @@ TEST_F(RelayHTTPServerOpenTest, AnEpochChangeIsClearedInTheNextPassAfterTheReque
   EXPECT_EQ(Get("/strict").status, 200);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(mailboxStore_.attempts, 1);
+}
+
+TEST_F(RelayHTTPServerOpenTest, AnEpochChangeEndsTheThrottledTransfersInProgress) {
+  ::mkdir(downloads_.Join("wwwroot").c_str(), 0700);
+  std::ofstream(downloads_.Join("wwwroot/big.bin"), std::ios::binary) << std::string(1'000'000, 'x');
+  Client download("127.0.0.2", Port());
+  ASSERT_EQ(download.GetHead("/big.bin", "x-orv-download-bytespersecond: 1000\r\n").status, 200);
+
+  SetEpochs("epoch-2", "epoch-1");
+  EXPECT_EQ(Get("/strict").status, 200);
+  EXPECT_TRUE(download.ReadUntilClosed());
+  EXPECT_TRUE(Eventually([&] { return mailboxStore_.resets == 1; }));
 }
 
 TEST_F(RelayHTTPServerOpenTest, AFailedCleanUpIsTriedAgainWhileTheServerKeepsServing) {

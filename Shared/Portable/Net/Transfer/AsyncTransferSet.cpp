@@ -310,9 +310,13 @@ void AsyncTransferSet::Pump(const SocketSet& sockets, std::int64_t now) {
 }
 
 void AsyncTransferSet::AbortAll() {
+  // A response cut short leaves its connection unusable for a next request:
+  // each is shut down, whoever else still holds the request.
   {
     const std::lock_guard<std::mutex> hold(incomingLock_);
+    for (const auto& transfer : incoming_) transfer->Abort();
     incoming_.clear();
   }
+  for (const auto& transfer : transfers_) transfer->Abort();
   transfers_.clear();
 }

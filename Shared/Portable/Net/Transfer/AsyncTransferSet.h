@@ -63,6 +63,8 @@ public:
   // Reads back channels, writes and ends transfers as the wait found them;
   // a failure ends only its own transfer.
   void Pump(const SocketSet& sockets, std::int64_t now);
+  // Ends every transfer, shutting its connection down: a response cut short
+  // cannot carry the client's next request.
   void AbortAll();
   // Wakes the loop thread; request threads call it once they let go of their
   // request, so that its connection is taken back at once.
