@@ -54,13 +54,15 @@ protected:
         name + "', '" + name + "', 1, now(), 0)");
   }
 
-  // An object of the action site whose latest version carries `name`.
-  void StoreObject(int id, const std::string& name) {
-    Run("INSERT INTO VERSIONS (Sitename, ID, IsRemedo, LatestVersion, FirstVersion) VALUES ('ActionSite', " +
-        std::to_string(id) + ", 1, decode('00000002', 'hex'), decode('00000001', 'hex'))");
+  // An object of the action site whose latest version carries `name`: a
+  // content item, or with content type 5 and no IsRemedo flag a property.
+  void StoreObject(int id, const std::string& name, int isRemedo = 1, int contentType = 0) {
+    const std::string key = std::to_string(id) + ", " + std::to_string(isRemedo);
+    Run("INSERT INTO VERSIONS (Sitename, ID, IsRemedo, LatestVersion, FirstVersion) VALUES ('ActionSite', " + key +
+        ", decode('00000002', 'hex'), decode('00000001', 'hex'))");
     Run("INSERT INTO LOCAL_OBJECT_DEFS (ID, IsRemedo, Version, ParentID, CreationTime, Username, ContentType, Name, "
-        "Sitename) VALUES (" + std::to_string(id) + ", 1, decode('00000002', 'hex'), 0, now(), 'master', 0, '" +
-        name + "', 'ActionSite')");
+        "Sitename) VALUES (" + key + ", decode('00000002', 'hex'), 0, now(), 'master', " +
+        std::to_string(contentType) + ", '" + name + "', 'ActionSite')");
   }
 
   std::unique_ptr<DatabaseConnection> connection_;
@@ -143,4 +145,15 @@ TEST_F(ContentImportDataProviderTest, LocalObjectsAreReadOnEveryCall) {
   EXPECT_EQ(object.Name.Ref().View(), "changed");
   EXPECT_THROW(provider.GetLocalObject(12, false, object), NothingReturnedFromQuery);
   EXPECT_THROW(provider.GetLocalObject(13, true, object), NothingReturnedFromQuery);
+}
+
+TEST_F(ContentImportDataProviderTest, PropertiesAreReadAgainOnlyForOtherNames) {
+  DatabaseContentImportDataProvider provider(*connection_);
+  StoreObject(21, "OS", 0, 5);
+  EXPECT_EQ(provider.GetRetrievedProperties({}).Size(), 1u);
+  StoreObject(22, "CPU", 0, 5);
+  EXPECT_EQ(provider.GetRetrievedProperties({}).Size(), 1u);
+  // Names match in any letter case.
+  EXPECT_EQ(provider.GetRetrievedProperties({"cpu"}).Size(), 1u);
+  EXPECT_EQ(provider.GetRetrievedProperties({}).Size(), 2u);
 }
