@@ -183,6 +183,19 @@ TEST_F(ActionDocumentTest, FormsOfASingleAction) {
   EXPECT_TRUE(Has(newer, "\r\n\r\nrun {name   of it} {{x}}\r\n"));
 }
 
+TEST_F(ActionDocumentTest, ComputerGroupOfferStaysInTheOlderForm) {
+  const Action action = MakeAction(SingleActionFields({{"IsComputerGroupAction", "Yes"}, {"IsOffer", "Yes"}}));
+  ASSERT_EQ(action.Kind(), ComputerGroupActionKind);
+  ActionDocumentInputs inputs;
+  inputs.newClientRequest = true;
+  const std::string text = Document(action, inputs);
+  EXPECT_TRUE(Has(text, "X-Relevant-When: version of client >= \"7.0\"\r\n"));
+  EXPECT_EQ(Count(text, "activate-when: "), 10u);
+  EXPECT_TRUE(Has(text, "X-Action-Suppress-Reporting: 1\r\n"));
+  EXPECT_FALSE(Has(text, "Status of Action"));
+  EXPECT_FALSE(Has(text, "X-Success-Criteria"));
+}
+
 TEST_F(ActionDocumentTest, ComputerIDTargetsAtTheTopAndInThePart) {
   const Action action = MakeAction(SingleActionFields({{"SelectedComputerList", "\"|5|\""}}));
   ASSERT_EQ(action.Targeting().TargetingMethod(), ByComputerID);
