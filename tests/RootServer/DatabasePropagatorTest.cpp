@@ -6,6 +6,10 @@
 #include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Portable/Platform/Event.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
+#include "Shared/Database/ODBCException.h"
+#include "Shared/Portable/Settings/ConfigurationString.h"
+#include "Shared/Sites/PropagationSite.h"
+#include "tests/Shared/Sites/SigningTestDatabase.h"
 #include "tests/Support/SchemaTestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +64,84 @@ TEST_F(DatabasePropagatorTest, IsDueWaitsOnTheStopEvent) {
   EXPECT_FALSE(propagator.IsDue());
   DatabasePropagator hourly(stop_, 3600);
   EXPECT_FALSE(hourly.IsDue());  // returns at once once the server is stopping
+}
+
+// A root server's database with its signing key and masthead in the storage
+// folder.
+class PropagationPassTest : public SigningTestDatabase {
+protected:
+  void SetUp() override {
+    SigningTestDatabase::SetUp();
+    ConfigurationString(ConfigurationScope::CompanyKey, UTF8Ref("Hestral Server"), UTF8Ref("GlobalOptions"),
+                        UTF8Ref("StoragePath"), UTF8Ref(""))
+        .Write(UTF8Ref(directory_.Path()));
+    Run("INSERT INTO SITENAMEMAP (SiteID, SiteURL, Sitename, UndecoratedSitename, Masthead, SubscriptionMode, "
+        "SubscribeSMIME, UnsubscribeSMIME, ModificationTime, IsDeleted, EULAAccepted, HasEULA, IsUpgraded, "
+        "ManyVersion) VALUES (-1, 'http://site.test:52311/cgi-bin/actionsite', 'ActionSite', 'ActionSite', '', 0, "
+        "'', '', now(), 0, 0, 0, 0, '')");
+    // The action site's object 0, whose creation time is every listing's epoch.
+    Run("INSERT INTO LOCAL_OBJECT_DEFS (ID, IsRemedo, Version, ParentID, CreationTime, Username, ContentType, Name, "
+        "Sitename, Fields) VALUES (0, 0, decode('00000001', 'hex'), 0, '2020-09-13 12:26:40', 'master', 0, "
+        "'ActionSite', 'ActionSite', NULL)");
+  }
+  void Queue(const PropagationSite& site) {
+    PropagationSiteSet sites;
+    sites.Add(site);
+    InsertPendingPropagations(*connection_, sites);
+  }
+  std::string Listings() {
+    return Value("SELECT coalesce(string_agg(SiteTag || ':' || Version || ':' || encode(ManyVersion, 'hex'), ',' "
+                 "ORDER BY lower(SiteTag)), '') FROM SITE_LISTINGS");
+  }
+
+  Event stop_;
+  DatabasePropagator propagator_{stop_, 10};
+};
+
+TEST_F(PropagationPassTest, PendingSitesArePublishedWithOneNewVersionVectorAndTheirRowsDeleted) {
+  const PropagationSite custom = PropagationSite::CustomSite(CustomSiteName(UTF8Ref("Patches")));
+  Queue(custom);
+  Queue(PropagationSite::MasterActionSite());
+  Queue(custom);
+  const std::string maxVersion = Value("SELECT encode(MaxManyVersion, 'hex') FROM DBINFO");
+
+  propagator_.PropagatePending(*connection_);
+
+  const std::string newVersion = Value("SELECT encode(MaxManyVersion, 'hex') FROM DBINFO");
+  EXPECT_NE(newVersion, maxVersion);
+  const std::string customTag(CustomSiteName(UTF8Ref("Patches")).StoreName().View());
+  EXPECT_EQ(Listings(), "actionsite:1:" + newVersion + "," + customTag + ":1:" + newVersion);
+  EXPECT_EQ(Value("SELECT count(*) FROM PENDING_PROPAGATIONS"), "0");
+  const std::string listing = Value("SELECT convert_from(Listing, 'UTF8') FROM SITE_LISTINGS WHERE SiteTag = 'actionsite'");
+  for (const char* file : {"/ruzozed/actionsite_3_1/ActionSite.aqdm", "/ruzozed/actionsite_3_1/ActionSiteEpoch.txt",
+                           "/ruzozed/actionsite_3_1/CertStore.dat"})
+    EXPECT_NE(listing.find(file), std::string::npos) << file;
+
+  // The next pass has nothing to do.
+  propagator_.PropagatePending(*connection_);
+  EXPECT_EQ(Listings(), "actionsite:1:" + newVersion + "," + customTag + ":1:" + newVersion);
+}
+
+TEST_F(PropagationPassTest, AFailedExportKeepsEveryPendingRow) {
+  Queue(PropagationSite::OperatorSite(UTF8Ref("alice")));
+  Queue(PropagationSite::MasterActionSite());
+  Run("DELETE FROM LOCAL_OBJECT_DEFS WHERE ID = 0");  // the export cannot tell the epoch
+  EXPECT_THROW(propagator_.PropagatePending(*connection_), NothingReturnedFromQuery);
+  EXPECT_EQ(Value("SELECT count(*) FROM PENDING_PROPAGATIONS"), "2");
+  EXPECT_EQ(Listings(), "");
+}
+
+TEST_F(PropagationPassTest, WithoutTheSigningKeyNothingIsExportedOrDeleted) {
+  Queue(PropagationSite::MasterActionSite());
+  KeyFile().DeleteFile();
+  propagator_.PropagatePending(*connection_);
+  EXPECT_EQ(Value("SELECT count(*) FROM PENDING_PROPAGATIONS"), "1");
+  EXPECT_EQ(Listings(), "");
+}
+
+TEST_F(PropagationPassTest, NothingPendingPublishesNothing) {
+  propagator_.PropagatePending(*connection_);
+  EXPECT_EQ(Listings(), "");
 }
 
 }  // namespace
