@@ -81,7 +81,7 @@ wait_for_output "Will retry in 5 seconds"
 # brought in step with the database.
 "$source_folder/scripts/dev-setup" "$build" "$state" "$port" "$database_port"
 wait_for_output "Successfully read client CA key"
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   status=$(curl -s -D "$state/head" -o "$state/masthead" -w '%{http_code}' "http://127.0.0.1:$port/masthead") || true
   [[ $status == 200 ]] && break
   sleep 0.1
