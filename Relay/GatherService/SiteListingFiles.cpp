@@ -4,11 +4,17 @@
 #include "Shared/Portable/Archives/ArchiveWriter.h"
 #include "Shared/Portable/Archives/CompressFile.h"
 #include "Shared/Portable/Archives/DifferenceWriter.h"
+#include "Shared/Portable/Archives/ExtractArchive.h"
 #include "Shared/Portable/Archives/MakeDifference.h"
 #include "Shared/Portable/Ascii/CaseFolding.h"
 #include "Shared/Portable/Dates/DateTime.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
+#include "Shared/Portable/Charsets/TextEncodings.h"
+#include "Shared/Portable/Charsets/TextFiles.h"
+#include "Shared/Portable/FileLists/LeafList.h"
+#include "Shared/Portable/FileLists/LeafListFinder.h"
 #include "Shared/Portable/FileLists/STDFileList.h"
+#include "Shared/Portable/Files/FileLoop.h"
 #include "Shared/Portable/Files/FileDataSink.h"
 #include "Shared/Portable/Files/FileItem.h"
 #include "Shared/Portable/Files/FileName.h"
@@ -27,6 +33,11 @@ namespace {
 bool Exists(const FileLocation& location) {
   FileItem item;
   return item.Probe(location);
+}
+
+bool IsExistingDirectory(const FileLocation& location) {
+  FileItem item;
+  return item.Probe(location) && item.IsDirectory();
 }
 
 // The digest both entries carry under the same algorithm, the first of the
@@ -123,7 +134,7 @@ void WriteSingleSiteDiffs(const STDFileList& newList, const FileLocation& newVer
     int attempted = 0;
     for (std::uint32_t k = version - 1; k >= 1; --k) {
       const FileLocation older = SiteVersionDirectory(siteFolder, siteTag, serverID, k);
-      if (!older.IsDirectory()) continue;
+      if (!IsExistingDirectory(older)) continue;
       if (attempted == 5) {
         older.DeleteTree();
         continue;
@@ -147,4 +158,118 @@ void WriteSingleSiteDiffs(const STDFileList& newList, const FileLocation& newVer
     file.Close();
   }
   allDifferences.Location().CopyTo(newVersionFolder.Child(FileName(UTF8Ref("__alldiffs"))));
+}
+
+namespace {
+
+// A compressed archive written into a temporary file and moved onto its
+// target only when complete.
+class ArchiveCommit {
+public:
+  explicit ArchiveCommit(const FileLocation& target)
+      : target_(target), temporary_(target.GetParent()), archive_((file_.CreateAlways(temporary_.Location()), file_),
+                                                                   false) {}
+  ArchiveWriter& Archive() noexcept { return archive_; }
+  void Commit() {
+    archive_.Finish();
+    file_.Close();
+    temporary_.Location().MoveTo(target_);
+  }
+
+private:
+  FileLocation target_;
+  TemporaryFile temporary_;
+  WindowsPlatform::FileWritingPath file_;
+  ArchiveWriter archive_;
+};
+
+FileLocation Child(const FileLocation& folder, const char* name) { return folder.Child(FileName(UTF8Ref(std::string_view(name)))); }
+
+STDFileList ReadList(const FileLocation& location) {
+  STDFileList list(false);
+  STDFileList::LoadUnsigned(location, 0, list);
+  return list;
+}
+
+}  // namespace
+
+void WriteManySiteDiffs(const STDFileList& newList, const ManyVersion& newManyVersion,
+                        const FileLocation& allDiffsSource, const FileLocation& gatherCache,
+                        const FileLocation& siteMirrorDirectory) {
+  ArchiveCommit all(AllDiffsLocation(siteMirrorDirectory, newManyVersion));
+  FileItem source;
+  if (source.Probe(allDiffsSource) && !source.IsDirectory())
+    all.Archive().AddItem(allDiffsSource, UTF8Ref("__alldiffs"));
+  const TemporaryDirectoryLocation scratch(FileLocation::TemporaryDirectory());
+  DifferenceNameSet names;
+  for (FileLoop loop(siteMirrorDirectory, UTF8Ref("__mdirlist_*")); loop.HasCurrent(); loop.Next()) {
+    if (loop.Current().IsDirectory()) continue;
+    try {
+      const STDFileList older = ReadList(loop.CurrentLocation());
+      if (older.SourceVersions() == newManyVersion) continue;
+      const TemporaryFile difference(scratch.Location());
+      WriteSiteDifference(difference.Location(), older, newList, gatherCache, scratch.Location(), names, false);
+      const FileLocation target = DiffSiteLocation(siteMirrorDirectory, older.SourceVersions(), newManyVersion);
+      all.Archive().AddItem(difference.Location(), target.LastComponent().Text(),
+                            DateTime::NowUniversal().MicrosecondsSinceEpoch());
+      CompressFile(difference.Location(), target);
+    } catch (...) {
+      LogCurrentException(UTF8Ref("critical"),
+                          UTF8Ref("Could not generate many site diff for " +
+                                  std::string(loop.CurrentLocation().Path().View()) + ": "));
+    }
+  }
+  all.Commit();
+}
+
+WrittenSiteListing WriteSiteListing(const FileLocation& siteMirrorDirectory, const FileLocation& gatherCache,
+                                    UTF8Ref siteTag, std::uint32_t originServerID, std::uint32_t version,
+                                    const ManyVersion& listingManyVersion, const ManyVersion& committedManyVersion,
+                                    ConstData listing, ConstData fullSite, const FileLocation& siteFolder,
+                                    const FileLocation& workFolder, const FileLocation& committedLocation) {
+  WrittenSiteListing result;
+  if (committedManyVersion.Covers(listingManyVersion)) return result;
+  siteMirrorDirectory.CreateDirectories();
+  gatherCache.CreateDirectories();
+  TemporaryDirectoryLocation work(workFolder);
+  const FileLocation& folder = work.Location();
+  WriteFileBytes(listing, Child(folder, "__sdirlist"));
+  WriteFileBytes(fullSite, Child(folder, "__fullsite"));
+  CompressFile(Child(folder, "__sdirlist"), Child(folder, "__sdirlistc"));
+  ExtractArchive(Child(folder, "__fullsite"), folder, 0);
+  CopySiteFilesToGatherCache(gatherCache, folder);
+  const STDFileList newList = ReadList(Child(folder, "__sdirlist"));
+  WriteSingleSiteDiffs(newList, folder, gatherCache, siteFolder, siteTag, originServerID, version);
+
+  LeafList leaves;
+  FindLeafLists(leaves, Child(folder, "__sdirlist"));
+  if (!committedManyVersion.IsZero()) FindLeafLists(leaves, ManyDirListLocation(siteMirrorDirectory, committedManyVersion));
+  const ManyVersion manyVersion = leaves.Union();
+  const FileLocation manyList = ManyDirListLocation(siteMirrorDirectory, manyVersion);
+  {
+    FileReplacingDataSink sink(manyList, siteMirrorDirectory);
+    leaves.Write(sink, DeploymentTextEncoding().Name());
+  }
+  CompressFile(manyList, CompressedManyDirListLocation(siteMirrorDirectory, manyVersion));
+
+  const STDFileList merged = ReadList(manyList);
+  {
+    ArchiveCommit full(FullSiteLocation(siteMirrorDirectory, manyVersion));
+    for (const FileListEntry& entry : merged.Entries())
+      full.Archive().AddItem(FindCachedFile(gatherCache, entry), entry.name.Ref(), entry.modificationTime);
+    full.Commit();
+  }
+  const bool notNewer = listingManyVersion.PrecedesOrEquals(committedManyVersion);
+  WriteManySiteDiffs(merged, manyVersion, notNewer ? committedLocation : Child(folder, "__alldiffs"), gatherCache,
+                     siteMirrorDirectory);
+
+  const FileLocation versionFolder = SiteVersionDirectory(siteFolder, siteTag, originServerID, version);
+  if (IsExistingDirectory(versionFolder)) versionFolder.DeleteTree();
+  work.MoveTo(versionFolder);
+
+  result.written = true;
+  result.version = notNewer ? merged.Version() : version;
+  result.manyVersion = manyVersion;
+  result.location = notNewer ? committedLocation : versionFolder;
+  return result;
 }

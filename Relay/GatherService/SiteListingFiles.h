@@ -8,6 +8,8 @@
 #pragma once
 
 #include "Shared/Portable/Files/FileLocation.h"
+#include "Shared/Portable/MIME/ManyVersion.h"
+#include "Shared/Portable/Pipeline/ConstData.h"
 #include "Shared/Portable/Text/UStringRef.h"
 
 #include <cstdint>
@@ -46,3 +48,33 @@ void WriteSiteDifference(const FileLocation& output, const STDFileList& older, c
 void WriteSingleSiteDiffs(const STDFileList& newList, const FileLocation& newVersionFolder,
                           const FileLocation& gatherCache, const FileLocation& siteFolder, UTF8Ref siteTag,
                           std::uint32_t serverID, std::uint32_t version);
+
+// The many-version files of a new many-version listing in the site mirror
+// directory: the compressed differences from every other many-version listing
+// there, and their compressed archive (with the "__alldiffs" file first when
+// the source is one). A difference that fails is logged and left out.
+void WriteManySiteDiffs(const STDFileList& newList, const ManyVersion& newManyVersion,
+                        const FileLocation& allDiffsSource, const FileLocation& gatherCache,
+                        const FileLocation& siteMirrorDirectory);
+
+// What a written listing version became: the version and many-version the
+// site now has, and where its files lie.
+struct WrittenSiteListing {
+  bool written = false;
+  std::uint32_t version = 0;
+  ManyVersion manyVersion;
+  FileLocation location;
+};
+
+// Writes one listing version of a site: its version folder in the site folder
+// (built in a fresh folder of the work folder and moved into place, replacing
+// a folder of the same version), its files in the gather cache, and the
+// many-version listing, full-site archive and differences in the site mirror
+// directory. Nothing is written when the committed many-version covers the
+// listing's. Any failure but that of a single difference raises, leaving the
+// folders that were in place.
+WrittenSiteListing WriteSiteListing(const FileLocation& siteMirrorDirectory, const FileLocation& gatherCache,
+                                    UTF8Ref siteTag, std::uint32_t originServerID, std::uint32_t version,
+                                    const ManyVersion& listingManyVersion, const ManyVersion& committedManyVersion,
+                                    ConstData listing, ConstData fullSite, const FileLocation& siteFolder,
+                                    const FileLocation& workFolder, const FileLocation& committedLocation);

@@ -1,6 +1,7 @@
 #include "Relay/GatherService/SiteListingFiles.h"
 
 #include "Relay/GatherService/MirrorDirectories.h"
+#include "Shared/Store/Export/PublishSiteVersion.h"
 #include "Shared/Portable/Archives/CompressFile.h"
 #include "Shared/Portable/Archives/ExtractArchive.h"
 #include "Shared/Portable/Charsets/TextFiles.h"
@@ -50,6 +51,7 @@ protected:
       entry.name = CopiedUString<UTF8>(UTF8Ref(name));
       entry.fileName = FileName(UTF8Ref(name));
       entry.type = CopiedUString<UTF8>(UTF8Ref("FILE"));
+      entry.url = CopiedUString<UTF8>(UTF8Ref("http://site.test/" + name));
       entry.size = bytes.size();
       entry.digests = {FileListDigest{CopiedUString<UTF8>(UTF8Ref("sha256")), Digest(bytes)}};
       entry.haURLName = CopiedUString<UTF8>(UTF8Ref(Digest(bytes) + ".sha256"));
@@ -62,16 +64,19 @@ protected:
     return list;
   }
   // The list written as an unsigned directory list file.
-  static void WriteList(const STDFileList& list, const FileLocation& file) {
+  static void WriteList(const STDFileList& list, const FileLocation& file, const FileListHeaderSet& headers = {}) {
+    WriteFileBytes(ListText(list, headers), file);
+  }
+  static std::string ListText(const STDFileList& list, const FileListHeaderSet& headers) {
     std::string text;
     StringReceiver sink(text);
     LineFlattener lines(ConstData(std::string_view("\r\n")), sink);
     MessageWriter message(lines);
     FileListWriter writer(message, IANANamedTextEncoding(UTF8Ref("utf-8")));
-    writer.ReceiveHeaders(FileListHeaderSet());
+    writer.ReceiveHeaders(headers);
     for (const FileListEntry& entry : list.Entries()) writer.ReceiveEntry(entry);
     writer.End();
-    WriteFileBytes(text, file);
+    return text;
   }
   // The entries of an archive, by name, with their bytes.
   std::map<std::string, std::string> Entries(const FileLocation& archive, bool compressed) {
@@ -149,11 +154,79 @@ TEST_F(SiteListingFilesTest, TheFiveNewestOlderVersionsGetDifferencesAndOlderFol
   const auto all = Entries(FileLocation(next, UTF8Ref("__alldiffs")), true);
   EXPECT_EQ(all.size(), 5u);
   EXPECT_EQ(all.count("__diffsite8"), 1u);
+  EXPECT_EQ(Entries(FileLocation(next, UTF8Ref("__diffsite8")), true).count("__dif_a.txt"), 1u);
+
+  // Folders that are missing are passed over without counting.
+  for (const char* gone : {"actionsite_3_4", "actionsite_3_5", "actionsite_3_6", "actionsite_3_7"})
+    FileLocation(site, UTF8Ref(std::string_view(gone))).DeleteTree();
+  const FileLocation sparse = Folder("sparse");
+  WriteSingleSiteDiffs(newer, sparse, cache_, site, UTF8Ref("actionsite"), 3, 9);
+  std::set<std::string> sparseFiles;
+  for (FileLoop loop(sparse); loop.HasCurrent(); loop.Next()) sparseFiles.insert(std::string(loop.CurrentName().View()));
+  EXPECT_EQ(sparseFiles, (std::set<std::string>{"__diffsite8", "__alldiffs"}));
 
   // Version 1 has nothing to differ from.
   const FileLocation first = Folder("first");
   WriteSingleSiteDiffs(newer, first, cache_, site, UTF8Ref("actionsite"), 3, 1);
   EXPECT_FALSE(FileLoop(first).HasCurrent());
+}
+
+TEST_F(SiteListingFilesTest, AListingVersionBecomesAVersionFolderAndManyVersionFiles) {
+  const FileLocation site = Folder("wwwroot/ruzozed");
+  const FileLocation work = Folder("wwwroot/Temp");
+  const FileLocation mirror = Folder("wwwroot/ovmirror/ruzozed/manydirlists_5");
+  const auto publish = [&](std::uint32_t version, const ManyVersion& manyVersion, const ManyVersion& committed,
+                           const FileLocation& committedLocation, const std::string& body) {
+    const STDFileList list = List({{"a.txt", body}});
+    FileListHeaderSet headers;
+    headers.version = version;
+    headers.sourceVersion = manyVersion;
+    const FileLocation files = Folder("files" + std::to_string(version));
+    WriteFileBytes(body, FileLocation(files, UTF8Ref("a.txt")));
+    const FileLocation archive(UTF8Ref(directory_.Join("archive")));
+    WriteSiteArchive(files, DateTime(), {}, archive);
+    return WriteSiteListing(mirror, cache_, UTF8Ref("actionsite"), 3, version, manyVersion, committed,
+                            ConstData(ListText(list, headers)), ConstData(ReadFileBytes(archive)), site, work,
+                            committedLocation);
+  };
+  const auto names = [](const FileLocation& folder) {
+    std::set<std::string> found;
+    for (FileLoop loop(folder); loop.HasCurrent(); loop.Next()) found.insert(std::string(loop.CurrentName().View()));
+    return found;
+  };
+  const ManyVersion one({0, 0, 0, 1});
+  const ManyVersion two({0, 0, 0, 2});
+  const std::string d1(ManyVersionDigest(one).View());
+  const std::string d2(ManyVersionDigest(two).View());
+
+  const WrittenSiteListing first = publish(1, one, ManyVersion(), FileLocation(), "first");
+  ASSERT_TRUE(first.written);
+  EXPECT_EQ(first.version, 1u);
+  EXPECT_EQ(first.manyVersion.ToText().View(), "0,0,0,1");
+  EXPECT_EQ(first.location.Path().View(), directory_.Join("wwwroot/ruzozed/actionsite_3_1"));
+  EXPECT_EQ(names(first.location), (std::set<std::string>{"a.txt", "__sdirlist", "__sdirlistc", "__fullsite"}));
+  EXPECT_EQ(ReadFileBytes(FileLocation(first.location, UTF8Ref("a.txt"))), "first");
+  EXPECT_EQ(names(mirror), (std::set<std::string>{"__mdirlist_" + d1, "__mdirlistc_" + d1, "__fullsite_" + d1,
+                                                  "__alldiffs_" + d1}));
+  // Version 1 has no differences at all: the archive holds only its end mark.
+  const FileLocation plain(UTF8Ref(directory_.Join("plain")));
+  DecompressFile(FileLocation(mirror, UTF8Ref("__alldiffs_" + d1)), plain);
+  EXPECT_EQ(ReadFileBytes(plain), std::string("_\0", 2));
+  EXPECT_FALSE(FileLoop(work).HasCurrent());
+
+  const WrittenSiteListing second = publish(2, two, one, first.location, "second");
+  ASSERT_TRUE(second.written);
+  EXPECT_EQ(second.location.Path().View(), directory_.Join("wwwroot/ruzozed/actionsite_3_2"));
+  EXPECT_EQ(names(second.location), (std::set<std::string>{"a.txt", "__sdirlist", "__sdirlistc", "__fullsite",
+                                                           "__diffsite1", "__alldiffs"}));
+  EXPECT_EQ(names(mirror).count("__diffsite_" + d1 + "_to_" + d2), 1u);
+  const auto full = Entries(FileLocation(mirror, UTF8Ref("__fullsite_" + d2)), true);
+  EXPECT_EQ(full.at("a.txt"), "second");
+
+  // A listing the committed many-version covers writes nothing.
+  const std::set<std::string> before = names(mirror);
+  EXPECT_FALSE(publish(1, one, two, second.location, "first").written);
+  EXPECT_EQ(names(mirror), before);
 }
 
 }  // namespace
