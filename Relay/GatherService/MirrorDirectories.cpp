@@ -1,13 +1,19 @@
 #include "Relay/GatherService/MirrorDirectories.h"
 
+#include "Shared/CustomSites/MirrorSiteLocation.h"
+#include "Shared/Portable/Ascii/CaseFolding.h"
+#include "Shared/Portable/FileLists/STDFileList.h"
 #include "Shared/Portable/Files/FileItem.h"
 #include "Shared/Portable/Files/FileLoop.h"
 #include "Shared/Portable/Files/FileName.h"
 #include "Shared/Portable/Zendrel/OpenSSL/DigestRegistry.h"
 #include "Shared/Portable/Zendrel/OpenSSL/HashAlgorithmSettings.h"
+#include "Shared/Portable/Logging/LogCurrentException.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashReceiver.h"
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,57 @@ std::optional<FileName> SingleName(const std::string& text) {
   } catch (...) {
   }
   return std::nullopt;
+}
+
+bool TryReadFileList(const FileLocation& location, STDFileList& list) {
+  try {
+    STDFileList::LoadUnsigned(location, 0, list);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+struct ManyVersionLess {
+  bool operator()(const ManyVersion& a, const ManyVersion& b) const noexcept {
+    return a.PrecedesOrEquals(b) && !(a == b);
+  }
+};
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsIgnoringCase(UTF8Ref(text.substr(0, prefix.size())), UTF8Ref(prefix));
+}
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lowered;
+}
+
+void DeleteUnreferencedCacheFiles(const FileLocation& mirrorSitesRoot, const FileLocation& siteFolder,
+                                  const FileLocation& gatherCache) {
+  std::vector<FileLocation> listings;
+  for (FileLoop sites(mirrorSitesRoot); sites.HasCurrent(); sites.Next()) {
+    if (!StartsWithIgnoringCase(sites.CurrentName().View(), "manydirlists") || !sites.Current().IsDirectory())
+      continue;
+    for (FileLoop files(sites.CurrentLocation()); files.HasCurrent(); files.Next())
+      if (StartsWithIgnoringCase(files.CurrentName().View(), "__mdirlist_")) listings.push_back(files.CurrentLocation());
+  }
+  for (FileLoop versions(siteFolder); versions.HasCurrent(); versions.Next()) {
+    if (!versions.Current().IsDirectory()) continue;
+    const FileLocation list = versions.CurrentLocation().Child(FileName(UTF8Ref("__sdirlist")));
+    if (Exists(list)) listings.push_back(list);
+  }
+  std::set<std::string> referenced;
+  for (const FileLocation& location : listings) {
+    STDFileList list(false);
+    if (!TryReadFileList(location, list)) continue;
+    for (const FileListEntry& entry : list.Entries()) referenced.insert(std::string(entry.haURLName.View()));
+  }
+  for (FileLoop loop(gatherCache); loop.HasCurrent(); loop.Next())
+    if (!loop.Current().IsDirectory() && referenced.count(std::string(loop.CurrentName().View())) == 0)
+      loop.CurrentLocation().DeleteFile();
 }
 
 }  // namespace
@@ -89,4 +146,51 @@ FileLocation FindCachedFile(const FileLocation& gatherCache, const FileListEntry
     if (settings.IsSignatureAlgorithm(digest.algorithm.Ref()) && Exists(candidates.back())) return candidates.back();
   }
   return candidates.empty() ? FileLocation() : candidates.front();
+}
+
+void Cleanup(const FileLocation& siteMirrorDirectory, const FileLocation& mirrorSitesRoot,
+             const FileLocation& siteFolder, const FileLocation& gatherCache, std::uint32_t siteID,
+             std::uint32_t keep) {
+  std::map<std::string, FileLocation> remaining;
+  std::map<ManyVersion, std::uint32_t, ManyVersionLess> versions;
+  for (FileLoop loop(siteMirrorDirectory); loop.HasCurrent(); loop.Next()) {
+    if (loop.Current().IsDirectory()) continue;
+    const std::string name(loop.CurrentName().View());
+    remaining.emplace(name, loop.CurrentLocation());
+    if (name.find("__mdirlist_") == std::string::npos) continue;
+    STDFileList list(false);
+    if (TryReadFileList(loop.CurrentLocation(), list)) versions[list.SourceVersions()] = list.Version();
+  }
+  std::set<std::string> keptCopies;
+  std::uint32_t taken = 0;
+  for (auto entry = versions.rbegin(); entry != versions.rend() && taken < keep; ++entry, ++taken) {
+    keptCopies.insert(Lowered(MirrorSiteLocation(mirrorSitesRoot, siteID, entry->second, entry->first).Path().View()));
+    const std::string digest(ManyVersionDigest(entry->first).View());
+    std::erase_if(remaining, [&](const auto& item) { return item.first.find(digest) != std::string::npos; });
+  }
+  for (const auto& [name, location] : remaining) {
+    try {
+      location.ForceRemove();
+    } catch (...) {
+      LogCurrentException(UTF8Ref("debug"), UTF8Ref("Cleanup: error deleting " + std::string(location.Path().View()) + ": "));
+    }
+  }
+  if (!remaining.empty()) {
+    try {
+      DeleteUnreferencedCacheFiles(mirrorSitesRoot, siteFolder, gatherCache);
+    } catch (...) {
+      LogCurrentException(UTF8Ref("debug"), UTF8Ref("DeleteUnreferencedCacheFiles error: "));
+    }
+  }
+  const std::string prefix = "manymirror_" + std::to_string(siteID) + "_";
+  for (FileLoop loop(mirrorSitesRoot); loop.HasCurrent(); loop.Next()) {
+    if (loop.CurrentName().View().substr(0, prefix.size()) != prefix || !loop.Current().IsDirectory()) continue;
+    if (keptCopies.count(Lowered(loop.CurrentLocation().Path().View())) != 0) continue;
+    try {
+      loop.CurrentLocation().DeleteTree();
+    } catch (...) {
+      LogCurrentException(UTF8Ref("debug"), UTF8Ref("DeleteOldManyMirrorDirectories: error deleting " +
+                                                    std::string(loop.CurrentLocation().Path().View()) + ": "));
+    }
+  }
 }

@@ -9,6 +9,8 @@
 #include "Shared/Portable/MIME/ManyVersion.h"
 #include "Shared/Portable/Text/AutoUString.h"
 
+#include <cstdint>
+
 // 40 lower-case hexadecimal digits: the SHA-1 of the many-version's text form.
 AutoUString<UTF8> ManyVersionDigest(const ManyVersion& manyVersion);
 
@@ -31,3 +33,15 @@ void CopySiteFilesToGatherCache(const FileLocation& gatherCache, const FileLocat
 // that is no single valid file name is passed over, so a listing can never
 // point outside the cache.
 FileLocation FindCachedFile(const FileLocation& gatherCache, const FileListEntry& entry);
+
+// Removes what a site no longer serves: of the many-version listings in the
+// site mirror directory, only those of the `keep` greatest many-versions stay,
+// with every file whose name holds one of their digests and their
+// "manymirror_" copies in the mirror sites root; every other file of the
+// directory and copy of the site goes. When a file went, the gather cache
+// loses the files that no listing (any site's many-version listing, any
+// version folder's "__sdirlist" in the site folder) names. Failures to
+// delete one item are logged under "debug" and passed over.
+void Cleanup(const FileLocation& siteMirrorDirectory, const FileLocation& mirrorSitesRoot,
+             const FileLocation& siteFolder, const FileLocation& gatherCache, std::uint32_t siteID,
+             std::uint32_t keep);

@@ -1,5 +1,6 @@
 #include "Relay/GatherService/MirrorDirectories.h"
 
+#include "Shared/CustomSites/MirrorSiteLocation.h"
 #include "Shared/Portable/Charsets/TextFiles.h"
 #include "Shared/Portable/Files/FileLoop.h"
 #include "Shared/Portable/Zendrel/OpenSSL/DigestRegistry.h"
@@ -23,7 +24,7 @@ protected:
   }
   FileLocation Folder(const std::string& name) {
     const FileLocation folder(UTF8Ref(directory_.Join(name)));
-    folder.CreateDirectory();
+    folder.CreateDirectories();
     return folder;
   }
   static std::set<std::string> Names(const FileLocation& folder) {
@@ -76,6 +77,50 @@ TEST_F(MirrorDirectoriesTest, SiteFilesAreCachedByContentAndFoundFromTheirListEn
   entry.haURLName = CopiedUString<UTF8>(UTF8Ref("missing.sha1"));
   entry.digests = {FileListDigest{CopiedUString<UTF8>(UTF8Ref("sha256")), Digest("sha256", "other")}};
   EXPECT_EQ(FindCachedFile(cache, entry).Path().View(), directory_.Join("cache/missing.sha1"));
+}
+
+// A many-version listing of one file whose cached copy is named `cached`.
+std::string Listing(std::uint32_t version, const std::string& manyVersion, const std::string& cached) {
+  return "MIME-Version: 1.0\r\nContent-Type: multipart/x-directory2; boundary=\"B\"\r\nVersion: " +
+         std::to_string(version) + "\r\nSource-versions: " + manyVersion +
+         "\r\n\r\n--B\r\n\r\nName: a.txt\r\nType: FILE\r\nURL: http://site.test/a.txt\r\nSize: 1\r\n"
+         "HAURLNAME: " + cached + "\r\nModified: Sun, 13 Sep 2020 12:26:40 +0000\r\n\r\n--B--\r\n";
+}
+
+TEST_F(MirrorDirectoriesTest, CleanupKeepsTheGreatestManyVersionsAndWhatTheirListingsName) {
+  const FileLocation root = Folder("ovmirror/ruzozed");
+  const FileLocation mirror = Folder("ovmirror/ruzozed/manydirlists_5");
+  const FileLocation cache = Folder("ovmirror/ruzozed/gathercache");
+  const FileLocation site = Folder("ruzozed");
+  const ManyVersion versions[] = {ManyVersion({0, 1}), ManyVersion({0, 2}), ManyVersion({1, 0})};
+  std::string digests[3];
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    digests[i] = std::string(ManyVersionDigest(versions[i]).View());
+    WriteFileBytes(Listing(i + 1, std::string(versions[i].ToText().View()), "file" + std::to_string(i)),
+                   ManyDirListLocation(mirror, versions[i]));
+    WriteFileBytes(std::string("x"), FullSiteLocation(mirror, versions[i]));
+    WriteFileBytes(std::string("x"), FileLocation(cache, UTF8Ref("file" + std::to_string(i))));
+    MirrorSiteLocation(root, 5, i + 1, versions[i]).CreateDirectory();
+  }
+  WriteFileBytes(std::string("x"), DiffSiteLocation(mirror, versions[0], versions[2]));
+  WriteFileBytes(std::string("x"), FileLocation(cache, UTF8Ref("unlisted")));
+  MirrorSiteLocation(root, 55, 1, versions[0]).CreateDirectory();
+
+  Cleanup(mirror, root, site, cache, 5, 2);
+
+  // {1,0} and {0,2} are the greatest; a difference towards a kept one stays.
+  EXPECT_EQ(Names(mirror), (std::set<std::string>{"__mdirlist_" + digests[1], "__fullsite_" + digests[1],
+                                                  "__mdirlist_" + digests[2], "__fullsite_" + digests[2],
+                                                  "__diffsite_" + digests[0] + "_to_" + digests[2]}));
+  EXPECT_EQ(Names(cache), (std::set<std::string>{"file1", "file2"}));
+  const std::set<std::string> copies = Names(root);
+  EXPECT_EQ(copies.count(std::string(MirrorSiteLocation(root, 5, 1, versions[0]).LastComponent().Text().View())), 0u);
+  EXPECT_EQ(copies.count(std::string(MirrorSiteLocation(root, 5, 2, versions[1]).LastComponent().Text().View())), 1u);
+  EXPECT_EQ(copies.count(std::string(MirrorSiteLocation(root, 55, 1, versions[0]).LastComponent().Text().View())), 1u);
+
+  Cleanup(mirror, root, site, cache, 5, 0);
+  EXPECT_TRUE(Names(mirror).empty());
+  EXPECT_TRUE(Names(cache).empty());
 }
 
 }  // namespace
