@@ -1,7 +1,9 @@
 #include "RootServer/DatabasePropagator.h"
 
 #include "Relay/GatherService/PendingPropagations.h"
+#include "Relay/GatherService/GatherOptionsManager.h"
 #include "Relay/GatherService/SiteCertificatesFilter.h"
+#include "Relay/GatherService/SiteListingPropagation.h"
 #include "Relay/ServerTasks/ClientCAKeyAccess.h"
 #include "RootServer/MastheadCache.h"
 #include "Shared/Database/Certificates/CertificateChain.h"
@@ -23,6 +25,7 @@
 #include "Shared/Portable/Platform/ThreadName.h"
 #include "Shared/Portable/Settings/ServerFolders.h"
 #include "Shared/Sites/ServerSigningCertificates.h"
+#include "Shared/Sites/Settings/ClientSettingReaders.h"
 #include "Shared/Store/ContentItems/ORVRemedoObject.h"
 #include "Shared/Store/Export/ORVMIMEExporter.h"
 #include "Shared/Store/Export/PublishSiteVersion.h"
@@ -51,6 +54,13 @@ void LogRowErrors(const ObjectRowErrors& errors) {
 DatabasePropagator::DatabasePropagator(Event& stopEvent, std::uint32_t intervalSeconds)
     : stopEvent_(stopEvent), intervalSeconds_(intervalSeconds) {}
 
+DatabasePropagator::DatabasePropagator(Event& stopEvent, GatherOptionsManager& gatherOptions,
+                                       PropagatedSiteRecords& siteRecords, std::uint32_t intervalSeconds)
+    : stopEvent_(stopEvent),
+      gatherOptions_(&gatherOptions),
+      siteRecords_(&siteRecords),
+      intervalSeconds_(intervalSeconds) {}
+
 void DatabasePropagator::operator()(DatabaseConnection& connection) {
   SetCurrentThreadName(UTF8Ref("DatabasePropagator"));
   LogMemoryUsage();
@@ -61,6 +71,12 @@ void DatabasePropagator::operator()(DatabaseConnection& connection) {
 void DatabasePropagator::Propagate(DatabaseConnection& connection) {
   SyncActionSiteMastheadFromDatabase(GetMastheadCache(), connection);
   PropagatePending(connection);
+  if (gatherOptions_ == nullptr || siteRecords_ == nullptr) return;
+  std::uint32_t versionsToServe = 7;
+  ReadClientSettingNumber(UTF8Ref("_ORVGather_Download_NumVersionsToServe"), 0, 0xFFFFFFFF, 7, versionsToServe);
+  const SiteListingFolders folders{gatherOptions_->GetWWWRootFolder(), gatherOptions_->GetMirrorRootFolder(),
+                                   gatherOptions_->GetGatherCacheFolder(), versionsToServe};
+  PropagateNewSiteListings(connection, CopyMasthead(GetMastheadCache()), folders, *siteRecords_);
 }
 
 void DatabasePropagator::PropagatePending(DatabaseConnection& connection) {

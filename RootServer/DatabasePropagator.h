@@ -3,8 +3,10 @@
 // the previous cycle. A pass keeps the action-site masthead in step, exports
 // every site with pending propagations as a new listing version, and deletes
 // the pending rows only after every one of those sites was published: a
-// failure leaves them all for the next pass. A failed cycle is logged and
-// retried after the same interval; only the server's stop event ends the task.
+// failure leaves them all for the next pass. Given the gather options and the
+// gather state's site records, it then writes every listing version not yet
+// written into the web root. A failed cycle is logged and retried after the
+// same interval; only the server's stop event ends the task.
 #pragma once
 
 #include "Shared/Database/DatabaseTask.h"
@@ -16,11 +18,16 @@
 #include <set>
 
 class Event;
+class GatherOptionsManager;
+class PropagatedSiteRecords;
 
 class DatabasePropagator : public DatabaseTask {
 public:
-  // The stop event must outlive the task.
+  // Everything given must outlive the task. Without the gather objects no
+  // listing is written to disk.
   DatabasePropagator(Event& stopEvent, std::uint32_t intervalSeconds);
+  DatabasePropagator(Event& stopEvent, GatherOptionsManager& gatherOptions, PropagatedSiteRecords& siteRecords,
+                     std::uint32_t intervalSeconds);
 
   // Names the thread, logs the memory use around one pass.
   void operator()(DatabaseConnection& connection) override;
@@ -34,7 +41,7 @@ public:
   bool IsDue() override;
 
   // One pass: the action-site masthead brought in step with the database,
-  // then the pending propagations.
+  // the pending propagations, then the new site listings.
   void Propagate(DatabaseConnection& connection);
   // Exports and publishes the sites of the pending rows that exist now, then
   // deletes those rows; nothing unless this server can sign.
@@ -50,6 +57,8 @@ private:
   void LogReconnection() const;
 
   Event& stopEvent_;
+  GatherOptionsManager* gatherOptions_ = nullptr;
+  PropagatedSiteRecords* siteRecords_ = nullptr;
   std::uint32_t intervalSeconds_;
   // Lower bounds of the next object and action reads; 0 before the first.
   std::uint64_t objectMark_ = 0;

@@ -6,7 +6,11 @@
 #include "Shared/Portable/Logging/LoggingThreadScope.h"
 #include "Shared/Portable/Platform/Event.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
+#include "Relay/GatherService/GatherOptionsManager.h"
+#include "Relay/GatherService/SiteListingPropagation.h"
 #include "Shared/Database/ODBCException.h"
+#include "Shared/Portable/Charsets/TextFiles.h"
+#include "Shared/Portable/Files/FileName.h"
 #include "Shared/Portable/Settings/ConfigurationString.h"
 #include "Shared/Sites/PropagationSite.h"
 #include "tests/Shared/Sites/SigningTestDatabase.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +142,42 @@ TEST_F(PropagationPassTest, WithoutTheSigningKeyNothingIsExportedOrDeleted) {
   propagator_.PropagatePending(*connection_);
   EXPECT_EQ(Value("SELECT count(*) FROM PENDING_PROPAGATIONS"), "1");
   EXPECT_EQ(Listings(), "");
+}
+
+// The gather state's records as the listing writer sees them.
+class SiteRecords : public PropagatedSiteRecords {
+public:
+  PropagatedSiteRecord GetSiteStatus(UTF8Ref siteURL) override {
+    const auto [entry, added] = ids_.emplace(std::string(siteURL.View()), static_cast<std::uint32_t>(ids_.size() + 1));
+    return PropagatedSiteRecord{entry->second, ManyVersion(), FileLocation()};
+  }
+  void SuccessfulSiteGather(std::uint32_t siteID, UTF8Ref, std::uint32_t version, const ManyVersion&,
+                            const FileLocation& location) override {
+    reported.push_back(std::to_string(siteID) + ":" + std::to_string(version) + ":" +
+                       std::string(location.LastComponent().Text().View()));
+  }
+  std::vector<std::string> reported;
+
+private:
+  std::map<std::string, std::uint32_t> ids_;
+};
+
+TEST_F(PropagationPassTest, AWholePassPublishesThePendingSitesAndWritesTheirListingsIntoTheWebRoot) {
+  GatherOptionsManager gatherOptions;
+  SiteRecords records;
+  DatabasePropagator propagator(stop_, gatherOptions, records, 10);
+  Queue(PropagationSite::MasterActionSite());
+  propagator.Propagate(*connection_);
+
+  EXPECT_EQ(Value("SELECT count(*) FROM PENDING_PROPAGATIONS"), "0");
+  EXPECT_EQ(records.reported, (std::vector<std::string>{"1:1:actionsite_3_1"}));
+  const FileLocation folder(UTF8Ref(directory_.Join("wwwrootorv/ruzozed/actionsite_3_1")));
+  EXPECT_EQ(ReadFileBytes(FileLocation(folder, UTF8Ref("ActionSiteEpoch.txt"))), "13 Sep 2020 12:26:40");
+  EXPECT_FALSE(ReadFileBytes(FileLocation(folder, UTF8Ref("__sdirlist"))).empty());
+  EXPECT_EQ(Value("SELECT SiteTag || ':' || ServerID FROM SITE_LISTINGS_PROPAGATED"), "actionsite:3");
+
+  propagator.Propagate(*connection_);  // nothing new
+  EXPECT_EQ(records.reported.size(), 1u);
 }
 
 TEST_F(PropagationPassTest, NothingPendingPublishesNothing) {
