@@ -75,7 +75,8 @@ void DatabasePropagator::Propagate(DatabaseConnection& connection) {
   std::uint32_t versionsToServe = 7;
   ReadClientSettingNumber(UTF8Ref("_ORVGather_Download_NumVersionsToServe"), 0, 0xFFFFFFFF, 7, versionsToServe);
   const SiteListingFolders folders{gatherOptions_->GetWWWRootFolder(), gatherOptions_->GetMirrorRootFolder(),
-                                   gatherOptions_->GetGatherCacheFolder(), versionsToServe};
+                                   gatherOptions_->GetGatherCacheFolder(), versionsToServe,
+                                   GetActionSiteMastheadPath()};
   PropagateNewSiteListings(connection, CopyMasthead(GetMastheadCache()), folders, *siteRecords_);
 }
 

@@ -5,9 +5,11 @@
 #include "Relay/GatherService/SiteListingFiles.h"
 #include "Shared/CustomSites/BaseURL.h"
 #include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Portable/FileLists/STDFileList.h"
 #include "Shared/Portable/Files/FileName.h"
 #include "Shared/Portable/Logging/LogLine.h"
 #include "Shared/Portable/Logging/LogManager.h"
+#include "Shared/Sites/ClientReportSignature.h"
 #include "Shared/Sites/SiteNameMap.h"
 
 #include <memory>
@@ -50,6 +52,11 @@ void PropagateNewSiteListings(DatabaseConnection& connection, const Masthead& ma
                          record.committedManyVersion, ConstData(listing.listing), ConstData(listing.fullSite),
                          siteFolder, workFolder, record.committedLocation);
     if (written.written) {
+      if (listing.siteTag.View() == "actionsite") {
+        STDFileList served(false);
+        STDFileList::LoadUnsigned(ManyDirListLocation(siteMirror, written.manyVersion), 0, served);
+        LoadRevokedComputersCRL(served, written.location, folders.actionSiteMastheadFile);
+      }
       records.SuccessfulSiteGather(record.siteID, UTF8Ref("new version propagated"), written.version,
                                    written.manyVersion, written.location);
       Cleanup(siteMirror, folders.mirrorSitesRoot, siteFolder, folders.gatherCache, record.siteID,

@@ -40,9 +40,14 @@ struct SiteListingFolders {
   FileLocation gatherCache;
   // Many-versions each site keeps serving.
   std::uint32_t versionsToServe = 7;
+  // The action site's masthead, whose signers vouch for the revocation list
+  // of computer certificates that a new version of the action site carries.
+  FileLocation actionSiteMastheadFile;
 };
 
-// A site's URL is the master action site's gather URL with the listing's
+// A new version of the master action site hands its revocation list of
+// computer certificates to the process's revocation store before it is
+// reported. A site's URL is the master action site's gather URL with the listing's
 // site tag as its last path component. Marks go through a second connection
 // with the same parameters, opened at the first listing, while the first
 // holds the listings.

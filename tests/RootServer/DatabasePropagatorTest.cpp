@@ -11,6 +11,8 @@
 #include "Shared/Database/ODBCException.h"
 #include "Shared/Portable/Charsets/TextFiles.h"
 #include "Shared/Portable/Files/FileName.h"
+#include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
+#include "Shared/Portable/Zendrel/OpenSSL/X509Certificate.h"
 #include "Shared/Portable/Settings/ConfigurationString.h"
 #include "Shared/Sites/PropagationSite.h"
 #include "tests/Shared/Sites/SigningTestDatabase.h"
@@ -167,6 +169,14 @@ TEST_F(PropagationPassTest, AWholePassPublishesThePendingSitesAndWritesTheirList
   SiteRecords records;
   DatabasePropagator propagator(stop_, gatherOptions, records, 10);
   Queue(PropagationSite::MasterActionSite());
+  std::string hex;
+  for (const std::uint8_t byte : CertificateToDER(TestPKI::LoadCertificate("client12").get())) {
+    static const char digits[] = "0123456789abcdef";
+    hex += digits[byte >> 4];
+    hex += digits[byte & 15];
+  }
+  Run("INSERT INTO COMPUTER_CERTIFICATES (ComputerID, Certificate, IsRevoked, RevokedTime) VALUES (12, decode('" +
+      hex + "', 'hex'), 1, '2022-03-04 05:06:07')");
   propagator.Propagate(*connection_);
 
   EXPECT_EQ(Value("SELECT count(*) FROM PENDING_PROPAGATIONS"), "0");
@@ -175,6 +185,8 @@ TEST_F(PropagationPassTest, AWholePassPublishesThePendingSitesAndWritesTheirList
   EXPECT_EQ(ReadFileBytes(FileLocation(folder, UTF8Ref("ActionSiteEpoch.txt"))), "13 Sep 2020 12:26:40");
   EXPECT_FALSE(ReadFileBytes(FileLocation(folder, UTF8Ref("__sdirlist"))).empty());
   EXPECT_EQ(Value("SELECT SiteTag || ':' || ServerID FROM SITE_LISTINGS_PROPAGATED"), "actionsite:3");
+  // The action site's new revocation list, signed by the server, is in force.
+  EXPECT_TRUE(RevocationStore::Instance().LatestCRLFrom(TestPKI::LoadCertificate("operator").get()));
 
   propagator.Propagate(*connection_);  // nothing new
   EXPECT_EQ(records.reported.size(), 1u);
