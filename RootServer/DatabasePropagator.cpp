@@ -139,7 +139,8 @@ void DatabasePropagator::RefreshActionSiteCache(DatabaseConnection& connection) 
   for (const DatabaseObject& object : actionObjects) {
     Action action(object, now);
     knownActionIDs_.insert(action.ID());
-    liveActions_.insert_or_assign(action.ID(), std::move(action));
+    // Mailbox actions travel in their computers' mailboxes, never in a site.
+    if (!action.IsMailboxAction()) liveActions_.insert_or_assign(action.ID(), std::move(action));
   }
   for (auto entry = liveActions_.begin(); entry != liveActions_.end();) {
     entry->second.UpdateExpired(now);
