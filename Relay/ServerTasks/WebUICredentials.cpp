@@ -2,6 +2,7 @@
 
 #include "Relay/ServerTasks/ClientCAKeyAccess.h"
 #include "Shared/Database/AdminFields.h"
+#include "Shared/Database/DatabaseTransaction.h"
 #include "Shared/Portable/Files/FileLocation.h"
 #include "Shared/Portable/Files/FileName.h"
 #include "Shared/Portable/Net/URLInfo.h"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -87,13 +89,6 @@ void AddIssuedExtensions(X509* certificate, X509* issuer) {
 
 FileLocation KeyFile(const FileLocation& storageFolder, const WebUICredentialSet& set) {
   return storageFolder.Child(FileName(UTF8Ref(set.keyFileName)));
-}
-
-void StoreCredentials(DatabaseConnection& connection, const FileLocation& storageFolder,
-                      const WebUICredentialSet& set, std::uint8_t serverID, const CertificateAndKey& credentials) {
-  SetAdminFieldByName(connection, WebUICredentialFieldName(set, serverID).Ref(),
-                      UTF8Ref(CertificatePEMText(credentials.certificate.get())));
-  WritePrivateKeyFile(credentials.key.get(), KeyFile(storageFolder, set), true);
 }
 
 CertificateAndKey LoadCredentials(DatabaseConnection& connection, const FileLocation& storageFolder,
@@ -166,19 +161,30 @@ void EnsureWebUICredentials(DatabaseConnection& connection, const FileLocation& 
   const std::uint8_t serverID = GetServerID(connection);
   if (FindAdminFieldByName(connection, WebUICredentialFieldName(WebUICACredentialSet, serverID).Ref())) return;
 
+  // The authority's field marks creation as done, so it may appear only with
+  // everything else: all three sets are made first, their key files are put
+  // in place, and the three fields are stored in one transaction. A failure
+  // at any step leaves no field, and the next start makes all three anew
+  // (over any key files written before the failure).
+  const AutoUString<UTF8> url = GetReplicationServer(connection, serverID).url;
+  const URLInfo parsed(url.Ref());
+  const std::vector<std::string> addresses = ListInterfaceAddresses();
   const CertificateAndKey authority = CreateWebUICertificateAuthority();
-  WritePrivateKeyFile(authority.key.get(), KeyFile(storageFolder, WebUICACredentialSet), true);
-  SetAdminFieldByName(connection, WebUICredentialFieldName(WebUICACredentialSet, serverID).Ref(),
-                      UTF8Ref(CertificatePEMText(authority.certificate.get())));
+  const CertificateAndKey apiServer =
+      IssueWebUICertificate(authority, UTF8Ref(APIServerCredentialSet.organizationalUnit), parsed.GetHost(), addresses);
+  const CertificateAndKey platformRequests = IssueWebUICertificate(
+      authority, UTF8Ref(PlatformRequestCredentialSet.organizationalUnit), parsed.GetHost(), addresses);
 
-  for (const WebUICredentialSet* set : {&APIServerCredentialSet, &PlatformRequestCredentialSet}) {
-    const std::vector<std::string> addresses = ListInterfaceAddresses();
-    const AutoUString<UTF8> url = GetReplicationServer(connection, serverID).url;
-    const URLInfo parsed(url.Ref());
-    const CertificateAndKey credentials =
-        IssueWebUICertificate(authority, UTF8Ref(set->organizationalUnit), parsed.GetHost(), addresses);
-    StoreCredentials(connection, storageFolder, *set, serverID, credentials);
-  }
+  const std::pair<const WebUICredentialSet&, const CertificateAndKey&> sets[] = {
+      {WebUICACredentialSet, authority}, {APIServerCredentialSet, apiServer},
+      {PlatformRequestCredentialSet, platformRequests}};
+  for (const auto& [set, credentials] : sets)
+    WritePrivateKeyFile(credentials.key.get(), KeyFile(storageFolder, set), true);
+  DatabaseTransaction transaction(connection);
+  for (const auto& [set, credentials] : sets)
+    SetAdminFieldByName(connection, WebUICredentialFieldName(set, serverID).Ref(),
+                        UTF8Ref(CertificatePEMText(credentials.certificate.get())));
+  transaction.Commit();
 }
 
 WebUICredentials::WebUICredentials(DatabaseConnection& connection, const FileLocation& storageFolder) {

@@ -51,7 +51,9 @@ std::vector<std::string> ListInterfaceAddresses();
 // When the authority's field is absent for this server: a new authority, then
 // the API server and platform-request sets issued for the host of this
 // server's replication URL and the machine's addresses; each key file is
-// written sealed. A present field means creation is done; nothing is checked.
+// written sealed. All or nothing: the three fields are stored together, after
+// the key files, so a failed creation is made again in full on the next call.
+// A present field means creation is done; nothing is checked.
 void EnsureWebUICredentials(DatabaseConnection& connection, const FileLocation& storageFolder);
 
 class WebUICredentials {

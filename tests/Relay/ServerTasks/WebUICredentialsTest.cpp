@@ -2,6 +2,7 @@
 
 #include "Shared/Database/AdminFields.h"
 #include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Database/ODBCException.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Portable/Platform/DataProtection.h"
 #include "Shared/Portable/Zendrel/OpenSSL/CertificateTextForms.h"
@@ -143,17 +144,44 @@ TEST_F(WebUICredentialsTest, APresentAuthorityFieldMeansCreationIsDone) {
   EXPECT_EQ(Field("APIServerCertificate_2"), apiServer);
 }
 
-TEST_F(WebUICredentialsTest, ACreationCutShortLeavesAServerThatCannotLoadItsCredentials) {
+TEST_F(WebUICredentialsTest, ACreationCutShortStoresNoFieldAndTheNextStartCreatesEverything) {
+  const auto expectNoField = [this] {
+    for (const char* field : {"WebUICACertificate_2", "APIServerCertificate_2", "PlatCertificate_2"})
+      EXPECT_EQ(Field(field), "<absent>") << field;
+  };
   // No replication row for this server: the platform sets cannot be named.
   EXPECT_THROW(EnsureWebUICredentials(*connection_, Storage()), NoSuchReplicationServer);
-  EXPECT_NE(Field("WebUICACertificate_2"), "<absent>");
-  EXPECT_EQ(Field("APIServerCertificate_2"), "<absent>");
-  EXPECT_THROW(WebUICredentials(*connection_, Storage()), NoSuchAdminFieldException);
-
-  // Later starts skip creation.
+  expectNoField();
   AddOwnReplicationServer();
+
+  // The last key file cannot be moved into place: two key files are written.
+  std::filesystem::create_directory(directory_.Join("EncryptedPlatKey"));
+  EXPECT_ANY_THROW(EnsureWebUICredentials(*connection_, Storage()));
+  expectNoField();
+  std::filesystem::remove(directory_.Join("EncryptedPlatKey"));
+
+  // The database refuses the second field, after the authority's was written.
+  ODBCStatement(connection_->GetODBCConnection())
+      .ExecuteDirect(UTF8Ref("CREATE FUNCTION dbo.refuse_api_field() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                             "BEGIN IF NEW.FieldName LIKE 'APIServerCertificate%' THEN RAISE EXCEPTION 'refused'; "
+                             "END IF; RETURN NEW; END $$"));
+  ODBCStatement(connection_->GetODBCConnection())
+      .ExecuteDirect(UTF8Ref("CREATE TRIGGER refuse_api_field BEFORE INSERT OR UPDATE ON ADMINFIELDS "
+                             "FOR EACH ROW EXECUTE FUNCTION dbo.refuse_api_field()"));
+  EXPECT_THROW(EnsureWebUICredentials(*connection_, Storage()), ODBCException);
+  expectNoField();
+  ODBCStatement(connection_->GetODBCConnection()).ExecuteDirect(UTF8Ref("DROP TRIGGER refuse_api_field ON ADMINFIELDS"));
+
+  // The next start makes the whole set, its key files matching its fields.
   EnsureWebUICredentials(*connection_, Storage());
-  EXPECT_EQ(Field("APIServerCertificate_2"), "<absent>");
+  const WebUICredentials credentials(*connection_, Storage());
+  const CertificateAndKey& authority = credentials.CertificateAuthority();
+  EXPECT_EQ(Field("WebUICACertificate_2"), CertificatePEMText(authority.certificate.get()));
+  EXPECT_TRUE(CertificateMatchesKey(authority.certificate.get(), authority.key.get()));
+  for (const CertificateAndKey* set : {&credentials.APIServer(), &credentials.PlatformRequests()}) {
+    EXPECT_TRUE(CertificateMatchesKey(set->certificate.get(), set->key.get()));
+    EXPECT_EQ(X509_verify(set->certificate.get(), authority.key.get()), 1);
+  }
 }
 
 TEST_F(WebUICredentialsTest, InterfaceAddressesIncludeLoopback) {
