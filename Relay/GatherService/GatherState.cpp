@@ -2,11 +2,14 @@
 
 #include "Relay/GatherService/GatherOptionsManager.h"
 #include "Relay/GatherService/URLToGatherIDMap.h"
+#include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Portable/Formatting/FormatUString.h"
 #include "Shared/Portable/Logging/LogLine.h"
 #include "Shared/Portable/Logging/LogManager.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Platform/Clocks.h"
+#include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
+#include "Shared/Sites/ReplicationServers.h"
 
 #include <utility>
 
@@ -14,6 +17,10 @@ namespace {
 
 void LogCritical(UTF8Ref text, UTF8Ref detail) {
   if (IsLogCategoryEnabled("critical")) LogLine("critical") << text << detail;
+}
+
+void LogDebug(UTF8Ref text, UTF8Ref detail) {
+  if (IsLogCategoryEnabled("debug")) LogLine("debug") << text << detail;
 }
 
 SiteGatherStatus Report(const SiteStatus& record, std::int64_t now) {
@@ -44,9 +51,30 @@ SiteGatherStatus Report(const SiteStatus& record, std::int64_t now) {
 
 }  // namespace
 
+void SiteStatus::MarkSameVersion() {
+  status = GatherStatus::Complete;
+  lastSuccessTime = GetCurrentUniversalTime();
+}
+
+void SiteStatus::Commit(std::uint32_t version, const ManyVersion& manyVersion, const FileLocation& location) {
+  committedLocation = location;
+  committedVersion = version;
+  committedManyVersion = manyVersion;
+  manyVersionChecksum = manyVersion.Checksum();
+  expectedVersion = version;
+  expectedCRC = manyVersionChecksum;
+  lastSuccessTime = GetCurrentUniversalTime();
+  message = AutoUString<UTF8>();
+  status = GatherStatus::Complete;
+}
+
 GatherState::GatherState(const FileLocation& folder, GatherOptionsManager& gatherOptions,
-                         URLToGatherIDMap& urlToGatherIDMap)
-    : gatherOptions_(gatherOptions), urlToGatherIDMap_(urlToGatherIDMap), stateFile_(folder, "GatherState.xml") {}
+                         URLToGatherIDMap& urlToGatherIDMap,
+                         std::function<DatabaseConnectionParameters()> databaseParameters)
+    : gatherOptions_(gatherOptions),
+      urlToGatherIDMap_(urlToGatherIDMap),
+      databaseParameters_(std::move(databaseParameters)),
+      stateFile_(folder, "GatherState.xml") {}
 
 GatherState::~GatherState() {
   const std::lock_guard<std::mutex> hold(lock_);
@@ -124,4 +152,40 @@ SiteGatherStatus GatherState::GetStatus(UTF8Ref gatherURL) {
 FileLocation GatherState::GetCommittedLocation(UTF8Ref gatherURL) {
   const std::lock_guard<std::mutex> hold(lock_);
   return SiteStatusForSiteID(SiteIDForURL(gatherURL)).committedLocation;
+}
+
+PropagatedSiteRecord GatherState::GetSiteStatus(UTF8Ref siteURL) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  const std::uint32_t siteID = urlToGatherIDMap_.GetOrCreateSiteID(siteURL);
+  if (siteID == 0) {
+    LogCritical("Unable to create site id for URL: ", siteURL);
+    throw UnableToGenerateSiteID();
+  }
+  const SiteStatus& record = sites_[siteID];
+  return PropagatedSiteRecord{siteID, record.committedManyVersion, record.committedLocation};
+}
+
+void GatherState::SuccessfulSiteGather(std::uint32_t siteID, UTF8Ref text, std::uint32_t version,
+                                       const ManyVersion& manyVersion, const FileLocation& location) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  if (IsLogCategoryEnabled("debug")) LogLine("debug") << siteID << UTF8Ref(": ") << text;
+  RevocationStore::Instance().SaveToFile(gatherOptions_.GetRevocationListFile());
+  const auto found = sites_.find(siteID);
+  if (found == sites_.end()) {
+    LogCritical("Call to SuccessfulSiteGather with unknown site id: ", FormatDecimalU32(siteID, 1));
+    return;
+  }
+  SiteStatus& record = found->second;
+  const bool unchanged = manyVersion.IsZero() ? record.committedVersion >= version
+                                              : record.committedManyVersion.Covers(manyVersion);
+  if (unchanged) {
+    record.MarkSameVersion();
+    return;
+  }
+  record.Commit(version, manyVersion, location);
+  SaveLocked();
+  const AutoUString<UTF8> siteURL = urlToGatherIDMap_.GetURLText(siteID);
+  LogDebug("SuccessfulSiteGather: ", siteURL.Ref());
+  const auto connection = DatabaseConnection::Create(databaseParameters_());
+  RaiseWebUISiteVersion(*connection, siteURL.Ref(), static_cast<std::int32_t>(version));
 }

@@ -3,9 +3,12 @@
 // gather. It lives from start-up to shutdown and is kept across restarts in
 // "GatherState.xml": LoadSaved reads it once after construction, and the
 // destructor writes it back (only after a LoadSaved, so that a state never
-// read cannot overwrite the saved one).
+// read cannot overwrite the saved one). Every operation holds the state lock
+// throughout, its file and database writes included.
 #pragma once
 
+#include "Relay/GatherService/SiteListingPropagation.h"
+#include "Shared/Database/ReadDatabaseConnectionParameters.h"
 #include "Shared/Portable/Dates/DateTime.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Files/FileLocation.h"
@@ -14,6 +17,7 @@
 #include "Shared/Sites/SiteGatherStatus.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -22,6 +26,8 @@ class URLToGatherIDMap;
 
 // The URL has no site ID, or the ID no record.
 class NoSiteIDMatchesURL : public DebuggableException {};
+// The map file could give the URL no site ID.
+class UnableToGenerateSiteID : public DebuggableException {};
 
 // Codes of a site's gather status report (SiteGatherStatus::state).
 enum SiteGatherStatusCode : std::int32_t {
@@ -39,12 +45,20 @@ struct SiteStatus : SiteGatherState {
   // Microseconds since 1970-01-01 UTC of the last commit or same-version
   // outcome; 0 when none since start-up.
   std::int64_t lastSuccessTime = 0;
+
+  // A gather found the committed version again.
+  void MarkSameVersion();
+  // The version now lies at the location; it becomes the version announced.
+  void Commit(std::uint32_t version, const ManyVersion& manyVersion, const FileLocation& location);
 };
 
-class GatherState : public SiteGatherDirectorySource, public SiteGatherStatusSource {
+class GatherState : public SiteGatherDirectorySource, public SiteGatherStatusSource, public PropagatedSiteRecords {
 public:
-  // The state file is "GatherState.xml" in the folder (the gather inbox).
-  GatherState(const FileLocation& folder, GatherOptionsManager& gatherOptions, URLToGatherIDMap& urlToGatherIDMap);
+  // The state file is "GatherState.xml" in the folder (the gather inbox). The
+  // web-interface site versions are raised over connections made from the
+  // parameters, asked anew each time.
+  GatherState(const FileLocation& folder, GatherOptionsManager& gatherOptions, URLToGatherIDMap& urlToGatherIDMap,
+              std::function<DatabaseConnectionParameters()> databaseParameters = &ReadDatabaseConnectionParameters);
   ~GatherState() override;
   GatherState(const GatherState&) = delete;
   GatherState& operator=(const GatherState&) = delete;
@@ -66,6 +80,19 @@ public:
   // The committed location.
   FileLocation GetGatherDirectory(UTF8Ref gatherURL) override { return GetCommittedLocation(gatherURL); }
 
+  // A URL new to the map gets a site ID and an empty record. A URL the map
+  // cannot number raises UnableToGenerateSiteID (after a critical line): the
+  // caller must never write a site under another site's record.
+  PropagatedSiteRecord GetSiteStatus(UTF8Ref siteURL) override;
+  // A gather or propagation left the version at the location. Saves the
+  // revocation store first (its failure reaches the caller). A version the
+  // record already covers only marks the site available again; a new one is
+  // committed, the state saved, and the site's web-interface version raised
+  // (a database failure reaches the caller after the commit). An unknown site
+  // ID changes nothing (critical line).
+  void SuccessfulSiteGather(std::uint32_t siteID, UTF8Ref text, std::uint32_t version, const ManyVersion& manyVersion,
+                            const FileLocation& location) override;
+
 private:
   // With the lock held. Both log a critical line and raise NoSiteIDMatchesURL
   // when the URL has no site ID or the ID no record.
@@ -75,6 +102,7 @@ private:
 
   GatherOptionsManager& gatherOptions_;
   URLToGatherIDMap& urlToGatherIDMap_;
+  std::function<DatabaseConnectionParameters()> databaseParameters_;
   const FileLocation stateFile_;
   std::mutex lock_;
   std::map<std::uint32_t, SiteStatus> sites_;
