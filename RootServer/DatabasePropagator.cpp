@@ -51,14 +51,13 @@ void LogRowErrors(const ObjectRowErrors& errors) {
 
 }  // namespace
 
-DatabasePropagator::DatabasePropagator(Event& stopEvent, std::uint32_t intervalSeconds)
-    : stopEvent_(stopEvent), intervalSeconds_(intervalSeconds) {}
-
 DatabasePropagator::DatabasePropagator(Event& stopEvent, GatherOptionsManager& gatherOptions,
-                                       PropagatedSiteRecords& siteRecords, std::uint32_t intervalSeconds)
+                                       PropagatedSiteRecords& siteRecords, MastheadCache& mastheadCache,
+                                       std::uint32_t intervalSeconds)
     : stopEvent_(stopEvent),
-      gatherOptions_(&gatherOptions),
-      siteRecords_(&siteRecords),
+      gatherOptions_(gatherOptions),
+      siteRecords_(siteRecords),
+      mastheadCache_(mastheadCache),
       intervalSeconds_(intervalSeconds) {}
 
 void DatabasePropagator::operator()(DatabaseConnection& connection) {
@@ -69,15 +68,14 @@ void DatabasePropagator::operator()(DatabaseConnection& connection) {
 }
 
 void DatabasePropagator::Propagate(DatabaseConnection& connection) {
-  SyncActionSiteMastheadFromDatabase(GetMastheadCache(), connection);
+  SyncActionSiteMastheadFromDatabase(mastheadCache_, connection);
   PropagatePending(connection);
-  if (gatherOptions_ == nullptr || siteRecords_ == nullptr) return;
   std::uint32_t versionsToServe = 7;
   ReadClientSettingNumber(UTF8Ref("_ORVGather_Download_NumVersionsToServe"), 0, 0xFFFFFFFF, 7, versionsToServe);
-  const SiteListingFolders folders{gatherOptions_->GetWWWRootFolder(), gatherOptions_->GetMirrorRootFolder(),
-                                   gatherOptions_->GetGatherCacheFolder(), versionsToServe,
-                                   GetActionSiteMastheadPath()};
-  PropagateNewSiteListings(connection, CopyMasthead(GetMastheadCache()), folders, *siteRecords_);
+  const SiteListingFolders folders{gatherOptions_.GetWWWRootFolder(), gatherOptions_.GetMirrorRootFolder(),
+                                   gatherOptions_.GetGatherCacheFolder(), versionsToServe,
+                                   mastheadCache_.MastheadFile()};
+  PropagateNewSiteListings(connection, CopyMasthead(mastheadCache_), folders, siteRecords_);
 }
 
 void DatabasePropagator::PropagatePending(DatabaseConnection& connection) {
@@ -120,7 +118,7 @@ void DatabasePropagator::RefreshActionSiteCache(DatabaseConnection& connection) 
   }
   LogRowErrors(errors);
   Masthead masthead;
-  Masthead::ReadFile(masthead, GetActionSiteMastheadPath(), ActionSiteMastheadCacheSignerKinds);
+  Masthead::ReadFile(masthead, mastheadCache_.MastheadFile(), ActionSiteMastheadCacheSignerKinds);
   masthead_ = masthead;
 
   for (const auto& [id, isRemedo] : removed) {

@@ -3,10 +3,10 @@
 // the previous cycle. A pass keeps the action-site masthead in step, exports
 // every site with pending propagations as a new listing version, and deletes
 // the pending rows only after every one of those sites was published: a
-// failure leaves them all for the next pass. Given the gather options and the
-// gather state's site records, it then writes every listing version not yet
-// written into the web root. A failed cycle is logged and retried after the
-// same interval; only the server's stop event ends the task.
+// failure leaves them all for the next pass. It then writes every listing
+// version not yet written into the web root and reports it to the gather
+// state's site records. A failed cycle is logged and retried after the same
+// interval; only the server's stop event ends the task.
 #pragma once
 
 #include "Shared/Database/DatabaseTask.h"
@@ -19,15 +19,15 @@
 
 class Event;
 class GatherOptionsManager;
+class MastheadCache;
 class PropagatedSiteRecords;
 
 class DatabasePropagator : public DatabaseTask {
 public:
-  // Everything given must outlive the task. Without the gather objects no
-  // listing is written to disk.
-  DatabasePropagator(Event& stopEvent, std::uint32_t intervalSeconds);
+  // Everything given must outlive the task. The masthead cache is the
+  // action-site masthead's, kept in step with the database by every pass.
   DatabasePropagator(Event& stopEvent, GatherOptionsManager& gatherOptions, PropagatedSiteRecords& siteRecords,
-                     std::uint32_t intervalSeconds);
+                     MastheadCache& mastheadCache, std::uint32_t intervalSeconds);
 
   // Names the thread, logs the memory use around one pass.
   void operator()(DatabaseConnection& connection) override;
@@ -57,8 +57,9 @@ private:
   void LogReconnection() const;
 
   Event& stopEvent_;
-  GatherOptionsManager* gatherOptions_ = nullptr;
-  PropagatedSiteRecords* siteRecords_ = nullptr;
+  GatherOptionsManager& gatherOptions_;
+  PropagatedSiteRecords& siteRecords_;
+  MastheadCache& mastheadCache_;
   std::uint32_t intervalSeconds_;
   // Lower bounds of the next object and action reads; 0 before the first.
   std::uint64_t objectMark_ = 0;

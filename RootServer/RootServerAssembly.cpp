@@ -161,7 +161,7 @@ bool StartAndServe(RootServerObjects& objects, HTTPServerConfiguration& relayCon
 
   objects.backgroundTasks.emplace(stop, &ReadDatabaseConnectionParameters);
   // No download manager yet: its cache and notification queue are not built.
-  objects.backgroundTasks->Start(gatherState, GetMastheadCache(), *objects.relayStatus, nullptr);
+  objects.backgroundTasks->Start(gatherOptions, gatherState, GetMastheadCache(), *objects.relayStatus, nullptr);
 
   objects.lockoutPolicy.emplace(parameters);
   objects.apiConfiguration.emplace(MakeAPIServerConfiguration(relayConfiguration));

@@ -1,5 +1,6 @@
 #include "RootServer/ServerBackgroundTasks.h"
 
+#include "Relay/GatherService/GatherState.h"
 #include "Relay/RelayStatus/RelayStatusStore.h"
 #include "Relay/ServerTasks/MasterServerCheck.h"
 #include "RootServer/DatabasePropagator.h"
@@ -32,9 +33,11 @@ ServerBackgroundTasks::ServerBackgroundTasks(Event& stopEvent, DatabaseConnectio
 
 ServerBackgroundTasks::~ServerBackgroundTasks() = default;
 
-void ServerBackgroundTasks::Start(SiteGatherStatusSource& gatherState, MastheadCache& mastheadCache,
-                                  RelayStatusStore& relayStatus, ServiceDownloadManager* downloads) {
-  AddDatabaseTask(std::make_unique<DatabasePropagator>(stopEvent_, GetDatabasePropagatorIntervalSeconds()));
+void ServerBackgroundTasks::Start(GatherOptionsManager& gatherOptions, GatherState& gatherState,
+                                  MastheadCache& mastheadCache, RelayStatusStore& relayStatus,
+                                  ServiceDownloadManager* downloads) {
+  AddDatabaseTask(std::make_unique<DatabasePropagator>(stopEvent_, gatherOptions, gatherState, mastheadCache,
+                                                       GetDatabasePropagatorIntervalSeconds()));
 
   if (IsMetricsCollectionEnabled()) {
     try {

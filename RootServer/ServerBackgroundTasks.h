@@ -15,6 +15,8 @@
 
 class DatabaseTask;
 class Event;
+class GatherOptionsManager;
+class GatherState;
 class MastheadCache;
 class RelayStatusStore;
 class ServiceDownloadManager;
@@ -35,15 +37,17 @@ public:
   // Stops the scheduler, then waits for the database task threads.
   ~ServerBackgroundTasks();
 
-  // In this order: the database propagator; with metrics collection enabled
+  // In this order: the database propagator, which writes the sites' listings
+  // into the gather options' web root and reports them to the gather state;
+  // with metrics collection enabled
   // and on the deployment's master server only, the metrics collection and
   // upload tasks (a failure of that set-up is logged to "critical" and the
   // server goes on without metrics); then the periodic tasks, started.
   // Everything given must outlive this object; a server without a download
   // manager passes null. Other failures propagate; whatever was started keeps
   // running until the stop event.
-  void Start(SiteGatherStatusSource& gatherState, MastheadCache& mastheadCache, RelayStatusStore& relayStatus,
-             ServiceDownloadManager* downloads);
+  void Start(GatherOptionsManager& gatherOptions, GatherState& gatherState, MastheadCache& mastheadCache,
+             RelayStatusStore& relayStatus, ServiceDownloadManager* downloads);
 
   // Stops the schedulers in their shutdown order; run it before the download
   // manager stops, since the periodic tasks use it.

@@ -1,6 +1,7 @@
 #include "RootServer/DatabasePropagator.h"
 
 #include "Relay/ServerTasks/DatabaseTaskThreads.h"
+#include "RootServer/MastheadCache.h"
 #include "Shared/Portable/Exceptions/DebuggableException.h"
 #include "Shared/Portable/Logging/LogWriterRegistration.h"
 #include "Shared/Portable/Logging/LoggingThreadScope.h"
@@ -15,7 +16,8 @@
 #include "Shared/Portable/Zendrel/OpenSSL/X509Certificate.h"
 #include "Shared/Portable/Settings/ConfigurationString.h"
 #include "Shared/Sites/PropagationSite.h"
-#include "tests/Shared/Sites/SigningTestDatabase.h"
+#include "tests/RootServer/PropagationTestDatabase.h"
+#include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Support/SchemaTestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,24 @@
 #include <vector>
 
 namespace {
+
+// The gather state's records as the listing writer sees them.
+class SiteRecords : public PropagatedSiteRecords {
+public:
+  PropagatedSiteRecord GetSiteStatus(UTF8Ref siteURL) override {
+    const auto [entry, added] = ids_.emplace(std::string(siteURL.View()), static_cast<std::uint32_t>(ids_.size() + 1));
+    return PropagatedSiteRecord{entry->second, ManyVersion(), FileLocation()};
+  }
+  void SuccessfulSiteGather(std::uint32_t siteID, UTF8Ref, std::uint32_t version, const ManyVersion&,
+                            const FileLocation& location) override {
+    reported.push_back(std::to_string(siteID) + ":" + std::to_string(version) + ":" +
+                       std::string(location.LastComponent().Text().View()));
+  }
+  std::vector<std::string> reported;
+
+private:
+  std::map<std::string, std::uint32_t> ids_;
+};
 
 class DatabasePropagatorTest : public SchemaDatabaseTest {
 protected:
@@ -40,10 +60,14 @@ protected:
   }
 
   Event stop_;
+  TemporaryDirectory directory_;
+  GatherOptionsManager gatherOptions_;
+  SiteRecords records_;
+  MastheadCache masthead_{directory_.Location("ActionSite.aqdm")};
 };
 
 TEST_F(DatabasePropagatorTest, FailuresAreLoggedWithTheIntervalBeforeTheReconnection) {
-  DatabasePropagator propagator(stop_, 60);
+  DatabasePropagator propagator(stop_, gatherOptions_, records_, masthead_, 60);
   const auto lines = CriticalLines([&] {
     try {
       throw ExceptionPL(UTF8Ref("pass broke"));
@@ -55,7 +79,7 @@ TEST_F(DatabasePropagatorTest, FailuresAreLoggedWithTheIntervalBeforeTheReconnec
 }
 
 TEST_F(DatabasePropagatorTest, AnUnreachableDatabaseIsLoggedAndTheStopEventEndsTheTask) {
-  DatabasePropagator propagator(stop_, 60);
+  DatabasePropagator propagator(stop_, gatherOptions_, records_, masthead_, 60);
   stop_.Set();
   const DatabaseConnectionParameters absent = Server().Parameters(DatabaseName() + "_absent");
   const auto lines = CriticalLines([&] { RunDatabaseTask(propagator, [absent] { return absent; }); });
@@ -65,44 +89,21 @@ TEST_F(DatabasePropagatorTest, AnUnreachableDatabaseIsLoggedAndTheStopEventEndsT
 }
 
 TEST_F(DatabasePropagatorTest, IsDueWaitsOnTheStopEvent) {
-  DatabasePropagator propagator(stop_, 0);
+  DatabasePropagator propagator(stop_, gatherOptions_, records_, masthead_, 0);
   EXPECT_TRUE(propagator.IsDue());  // an interval of 0 still comes back, without the event
   stop_.Set();
   EXPECT_FALSE(propagator.IsDue());
-  DatabasePropagator hourly(stop_, 3600);
+  DatabasePropagator hourly(stop_, gatherOptions_, records_, masthead_, 3600);
   EXPECT_FALSE(hourly.IsDue());  // returns at once once the server is stopping
 }
 
-// A root server's database with its signing key and masthead in the storage
-// folder.
-class PropagationPassTest : public SigningTestDatabase {
+class PropagationPassTest : public PropagationTestDatabase {
 protected:
-  void SetUp() override {
-    SigningTestDatabase::SetUp();
-    ConfigurationString(ConfigurationScope::CompanyKey, UTF8Ref("Hestral Server"), UTF8Ref("GlobalOptions"),
-                        UTF8Ref("StoragePath"), UTF8Ref(""))
-        .Write(UTF8Ref(directory_.Path()));
-    Run("INSERT INTO SITENAMEMAP (SiteID, SiteURL, Sitename, UndecoratedSitename, Masthead, SubscriptionMode, "
-        "SubscribeSMIME, UnsubscribeSMIME, ModificationTime, IsDeleted, EULAAccepted, HasEULA, IsUpgraded, "
-        "ManyVersion) VALUES (-1, 'http://site.test:52311/cgi-bin/actionsite', 'ActionSite', 'ActionSite', '', 0, "
-        "'', '', now(), 0, 0, 0, 0, '')");
-    // The action site's object 0, whose creation time is every listing's epoch.
-    Run("INSERT INTO LOCAL_OBJECT_DEFS (ID, IsRemedo, Version, ParentID, CreationTime, Username, ContentType, Name, "
-        "Sitename, Fields) VALUES (0, 0, decode('00000001', 'hex'), 0, '2020-09-13 12:26:40', 'master', 0, "
-        "'ActionSite', 'ActionSite', NULL)");
-  }
-  void Queue(const PropagationSite& site) {
-    PropagationSiteSet sites;
-    sites.Add(site);
-    InsertPendingPropagations(*connection_, sites);
-  }
-  std::string Listings() {
-    return Value("SELECT coalesce(string_agg(SiteTag || ':' || Version || ':' || encode(ManyVersion, 'hex'), ',' "
-                 "ORDER BY lower(SiteTag)), '') FROM SITE_LISTINGS");
-  }
-
   Event stop_;
-  DatabasePropagator propagator_{stop_, 10};
+  GatherOptionsManager gatherOptions_;
+  SiteRecords records_;
+  MastheadCache masthead_{MastheadFile()};
+  DatabasePropagator propagator_{stop_, gatherOptions_, records_, masthead_, 10};
 };
 
 TEST_F(PropagationPassTest, PendingSitesArePublishedWithOneNewVersionVectorAndTheirRowsDeleted) {
@@ -146,41 +147,13 @@ TEST_F(PropagationPassTest, WithoutTheSigningKeyNothingIsExportedOrDeleted) {
   EXPECT_EQ(Listings(), "");
 }
 
-// The gather state's records as the listing writer sees them.
-class SiteRecords : public PropagatedSiteRecords {
-public:
-  PropagatedSiteRecord GetSiteStatus(UTF8Ref siteURL) override {
-    const auto [entry, added] = ids_.emplace(std::string(siteURL.View()), static_cast<std::uint32_t>(ids_.size() + 1));
-    return PropagatedSiteRecord{entry->second, ManyVersion(), FileLocation()};
-  }
-  void SuccessfulSiteGather(std::uint32_t siteID, UTF8Ref, std::uint32_t version, const ManyVersion&,
-                            const FileLocation& location) override {
-    reported.push_back(std::to_string(siteID) + ":" + std::to_string(version) + ":" +
-                       std::string(location.LastComponent().Text().View()));
-  }
-  std::vector<std::string> reported;
-
-private:
-  std::map<std::string, std::uint32_t> ids_;
-};
-
 TEST_F(PropagationPassTest, AWholePassPublishesThePendingSitesAndWritesTheirListingsIntoTheWebRoot) {
-  GatherOptionsManager gatherOptions;
-  SiteRecords records;
-  DatabasePropagator propagator(stop_, gatherOptions, records, 10);
   Queue(PropagationSite::MasterActionSite());
-  std::string hex;
-  for (const std::uint8_t byte : CertificateToDER(TestPKI::LoadCertificate("client12").get())) {
-    static const char digits[] = "0123456789abcdef";
-    hex += digits[byte >> 4];
-    hex += digits[byte & 15];
-  }
-  Run("INSERT INTO COMPUTER_CERTIFICATES (ComputerID, Certificate, IsRevoked, RevokedTime) VALUES (12, decode('" +
-      hex + "', 'hex'), 1, '2022-03-04 05:06:07')");
-  propagator.Propagate(*connection_);
+  RevokeComputer12();
+  propagator_.Propagate(*connection_);
 
   EXPECT_EQ(Value("SELECT count(*) FROM PENDING_PROPAGATIONS"), "0");
-  EXPECT_EQ(records.reported, (std::vector<std::string>{"1:1:actionsite_3_1"}));
+  EXPECT_EQ(records_.reported, (std::vector<std::string>{"1:1:actionsite_3_1"}));
   const FileLocation folder(UTF8Ref(directory_.Join("wwwrootorv/ruzozed/actionsite_3_1")));
   EXPECT_EQ(ReadFileBytes(FileLocation(folder, UTF8Ref("ActionSiteEpoch.txt"))), "13 Sep 2020 12:26:40");
   EXPECT_FALSE(ReadFileBytes(FileLocation(folder, UTF8Ref("__sdirlist"))).empty());
@@ -188,8 +161,8 @@ TEST_F(PropagationPassTest, AWholePassPublishesThePendingSitesAndWritesTheirList
   // The action site's new revocation list, signed by the server, is in force.
   EXPECT_TRUE(RevocationStore::Instance().LatestCRLFrom(TestPKI::LoadCertificate("operator").get()));
 
-  propagator.Propagate(*connection_);  // nothing new
-  EXPECT_EQ(records.reported.size(), 1u);
+  propagator_.Propagate(*connection_);  // nothing new
+  EXPECT_EQ(records_.reported.size(), 1u);
 }
 
 TEST_F(PropagationPassTest, NothingPendingPublishesNothing) {

@@ -1,5 +1,8 @@
 #include "RootServer/ServerBackgroundTasks.h"
 
+#include "Relay/GatherService/GatherOptionsManager.h"
+#include "Relay/GatherService/GatherState.h"
+#include "Relay/GatherService/URLToGatherIDMap.h"
 #include "Relay/RelayStatus/RelayStatusStore.h"
 #include "Relay/ServerTasks/MasterServerCheck.h"
 #include "RootServer/DatabasePropagator.h"
@@ -14,7 +17,10 @@
 #include "Shared/Portable/Platform/Event.h"
 #include "Shared/Portable/Settings/ConfigurationNumber.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
-#include "Shared/Sites/SiteGatherStatus.h"
+#include "Shared/Portable/Platform/Clocks.h"
+#include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
+#include "Shared/Sites/PropagationSite.h"
+#include "tests/RootServer/PropagationTestDatabase.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
 #include "tests/Support/SchemaTestDatabase.h"
@@ -23,18 +29,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
 namespace {
-
-class NoSites : public SiteGatherStatusSource {
-public:
-  SiteGatherStatus GetStatus(UTF8Ref) override { return {}; }
-};
 
 // Which kind of task each started database task is.
 std::vector<std::string> TaskKinds(const ServerBackgroundTasks& tasks) {
@@ -100,7 +103,7 @@ protected:
   std::vector<std::string> StartAndStop() {
     tasks_ = std::make_unique<ServerBackgroundTasks>(stop_, [this] { return Server().Parameters(DatabaseName()); });
     // No download manager: the low-frequency tasks leave the download cache out.
-    tasks_->Start(gatherState_, masthead_, relayStatus_, nullptr);
+    tasks_->Start(gatherOptions_, gatherState_, masthead_, relayStatus_, nullptr);
     kinds_ = TaskKinds(*tasks_);
     stop_.Set();
     tasks_->StopSchedulers();
@@ -115,7 +118,10 @@ protected:
   LogWriterRegistration registration_;
   Event stop_;
   MastheadCache masthead_;
-  NoSites gatherState_;
+  // No storage folder: the propagator's pass fails, and is logged.
+  GatherOptionsManager gatherOptions_;
+  URLToGatherIDMap gatherIDs_{directory_.Location("inbox")};
+  GatherState gatherState_{directory_.Location("inbox"), gatherOptions_, gatherIDs_};
   RelayStatusStore relayStatus_;
   std::unique_ptr<DatabaseConnection> connection_;
   std::unique_ptr<ServerBackgroundTasks> tasks_;
@@ -166,6 +172,79 @@ TEST_F(ServerBackgroundTasksTest, AFailedMetricsSetUpIsLoggedAndThePropagatorRun
   const std::vector<std::string> all = writer_->Formatted();
   EXPECT_NE(std::find(all.begin(), all.end(), "Disconnecting from database; will reconnect in 3600 seconds."), all.end());
   EXPECT_FALSE(FindAdminField(*connection_, DeplMetricsCollectorLastRunFieldID).has_value());
+}
+
+// A started server's background tasks over a database with the action site
+// waiting to be propagated.
+class BackgroundPropagationTest : public PropagationTestDatabase {
+protected:
+  void SetUp() override {
+    PropagationTestDatabase::SetUp();
+    gatherIDs_.emplace(gatherOptions_.GetInboxFolder());
+    gatherState_.emplace(gatherOptions_.GetInboxFolder(), gatherOptions_, *gatherIDs_,
+                         [this] { return server_->Parameters(database_); });
+    gatherState_->LoadSaved();
+  }
+  void TearDown() override {
+    gatherState_.reset();
+    PropagationTestDatabase::TearDown();
+  }
+
+  // Starts the tasks with the pass already due, waits (a minute at most) for
+  // the listing to be marked written, then stops them and waits for their
+  // threads.
+  bool StartAndWaitForTheListing() {
+    auto* writer = new RecordingLogWriter({"critical"});
+    const LoggingThreadScope loggingThread;
+    const LogWriterRegistration registration{std::unique_ptr<LogWriter>(writer)};
+    ServerBackgroundTasks tasks(stop_, [this] { return server_->Parameters(database_); });
+    tasks.Start(gatherOptions_, *gatherState_, masthead_, relayStatus_, nullptr);
+    const std::int64_t deadline = GetCurrentUniversalTime() + 60'000'000;
+    bool marked = false;
+    while (!(marked = Value("SELECT count(*) FROM SITE_LISTINGS_PROPAGATED") == "1") &&
+           GetCurrentUniversalTime() < deadline)
+      stop_.Wait(100'000);
+    stop_.Set();
+    tasks.StopSchedulers();
+    for (const std::string& line : writer->Formatted()) ADD_FAILURE() << line;
+    return marked;
+  }
+
+  Event stop_;
+  MastheadCache masthead_{MastheadFile()};
+  RelayStatusStore relayStatus_;
+  GatherOptionsManager gatherOptions_;
+  // Made in the storage folder once it is set.
+  std::optional<URLToGatherIDMap> gatherIDs_;
+  std::optional<GatherState> gatherState_;
+};
+
+TEST_F(BackgroundPropagationTest, ThePropagatorWritesAPendingSiteIntoTheWebRootAndRecordsItInTheGatherState) {
+  Queue(PropagationSite::MasterActionSite());
+  RevokeComputer12();
+  ASSERT_TRUE(StartAndWaitForTheListing());
+
+  EXPECT_EQ(Value("SELECT count(*) FROM PENDING_PROPAGATIONS"), "0");
+  const std::string webRoot = gatherOptions_.GetWWWRootFolder().Path().ToStdString();
+  EXPECT_TRUE(std::filesystem::is_regular_file(webRoot + "/ruzozed/actionsite_3_1/__sdirlist"));
+
+  // The gather state knows the site's new version, and saved it at once.
+  const URLToGatherIDMap::Entries urls = gatherIDs_->CopyEntries();
+  ASSERT_EQ(urls.size(), 1u);
+  const std::string& url = urls.begin()->first;
+  EXPECT_EQ(url.substr(url.rfind('/')), "/actionsite");
+  const SiteGatherStatus status = gatherState_->GetStatus(UTF8Ref(url));
+  EXPECT_EQ(status.state, SiteAvailableCode);
+  EXPECT_EQ(status.version, 1u);
+  EXPECT_EQ(gatherState_->GetCommittedLocation(UTF8Ref(url)).Path().ToStdString(), webRoot + "/ruzozed/actionsite_3_1");
+  GatherStateMap saved;
+  DateTime epoch;
+  ReadGatherState(FileLocation(gatherOptions_.GetInboxFolder(), UTF8Ref("GatherState.xml")), saved, epoch);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved.begin()->second.committedVersion, 1u);
+  // The store, which now holds the action site's revocation list, was saved
+  // with the outcome.
+  EXPECT_TRUE(std::filesystem::is_regular_file(gatherOptions_.GetRevocationListFile().Path().ToStdString()));
 }
 
 }  // namespace
