@@ -17,17 +17,14 @@
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
+#include "tests/Shared/Portable/Net/TestHTTPClient.h"
 #include "tests/Shared/Portable/Zendrel/OpenSSL/TestPKIObjects.h"
 #include "tests/Support/ScopedEnvironmentVariable.h"
+#include "tests/Support/TestProcesses.h"
 
 #include <gtest/gtest.h>
 
 #include <openssl/ssl.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,87 +36,15 @@
 
 namespace {
 
-struct Response {
-  int status = 0;
-  std::string head;
-  std::string body;
-};
+constexpr const char* EmptyBody = "Content-Length: 0\r\n";
 
-// A blocking loopback client, plain or over TLS with an optional certificate.
-class Client {
-public:
-  explicit Client(std::uint16_t port) {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const timeval timeout{10, 0};
-    ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
-  }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
-  ~Client() {
-    if (tls_ != nullptr) SSL_free(tls_);
-    if (context_ != nullptr) SSL_CTX_free(context_);
-    ::close(socket_);
-  }
-
-  bool StartTLS(const char* member = nullptr) {
-    context_ = SSL_CTX_new(TLS_client_method());
-    if (member != nullptr) {
-      const AutoX509 certificate = TestPKI::LoadCertificate(member);
-      const AutoEVPKey key = TestPKI::LoadKey(member);
-      SSL_CTX_use_certificate(context_, certificate.get());
-      SSL_CTX_use_PrivateKey(context_, key.get());
-    }
-    tls_ = SSL_new(context_);
-    SSL_set_fd(tls_, socket_);
-    return connected_ && SSL_connect(tls_) == 1;
-  }
-  Response Exchange(const std::string& method, const std::string& target) {
-    const std::string bytes = method + " " + target + " HTTP/1.1\r\nHost: test\r\nContent-Length: 0\r\n\r\n";
-    if (tls_ != nullptr)
-      SSL_write(tls_, bytes.data(), static_cast<int>(bytes.size()));
-    else
-      ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    return ReadResponse();
-  }
-
-private:
-  Response ReadResponse() {
-    Response response;
-    std::size_t headEnd;
-    while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos)
-      if (!Fill()) return response;
-    response.head = pending_.substr(0, headEnd + 2);
-    pending_.erase(0, headEnd + 4);
-    response.status = std::stoi(response.head.substr(9, 3));
-    std::size_t length = 0;
-    const std::size_t field = response.head.find("Content-Length: ");
-    if (field != std::string::npos) length = std::stoul(response.head.substr(field + 16));
-    while (pending_.size() < length)
-      if (!Fill()) return Response{};
-    response.body = pending_.substr(0, length);
-    pending_.erase(0, length);
-    return response;
-  }
-  bool Fill() {
-    char buffer[4096];
-    const int count = tls_ != nullptr ? SSL_read(tls_, buffer, sizeof buffer)
-                                      : static_cast<int>(::recv(socket_, buffer, sizeof buffer, 0));
-    if (count <= 0) return false;
-    pending_.append(buffer, static_cast<std::size_t>(count));
-    return true;
-  }
-
-  int socket_ = -1;
-  bool connected_ = false;
-  SSL_CTX* context_ = nullptr;
-  SSL* tls_ = nullptr;
-  std::string pending_;
-};
+// Starts TLS presenting the test PKI member's certificate (none for null).
+bool StartTLSAs(TestHTTPClient& client, const char* member) {
+  if (member == nullptr) return client.StartTLS();
+  const AutoX509 certificate = TestPKI::LoadCertificate(member);
+  const AutoEVPKey key = TestPKI::LoadKey(member);
+  return client.StartTLS(certificate.get(), key.get());
+}
 
 // Answers with the connection's certificate state as a digit; "mark" first
 // sets the state to verified, as no verification could.
@@ -134,19 +59,6 @@ public:
     SendHTTPResponse(request->GetResponseReceiver(), MakeTextResponse200(UTF8Ref(state)));
   }
 };
-
-// A port that nothing listens on at the moment of asking.
-std::uint16_t FreePort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
 
 // Sets the event when the scope ends, so that a set-up made after the server's
 // stop event can join its server thread.
@@ -207,8 +119,8 @@ TEST_F(APIHTTPServerTest, PlainHTTPIsForbiddenOnEveryPath) {
   configuration_.allowTLSMixedMode = true;
   StartStateServer();
   for (const char* target : {"/state", "/nothing-here"}) {
-    Client client(port_);
-    EXPECT_EQ(client.Exchange("GET", target).status, 403) << target;
+    TestHTTPClient client(port_);
+    EXPECT_EQ(client.Request("GET", target, EmptyBody).status, 403) << target;
   }
 }
 
@@ -223,9 +135,9 @@ TEST_F(APIHTTPServerTest, TheClientCertificateDecidesTheConnectionState) {
       {nullptr, "2"},      // no certificate at all: still dispatched
   };
   for (const auto& c : cases) {
-    Client client(port_);
-    ASSERT_TRUE(client.StartTLS(c.member));
-    const Response response = client.Exchange("GET", "/state");
+    TestHTTPClient client(port_);
+    ASSERT_TRUE(StartTLSAs(client, c.member));
+    const TestHTTPResponse response = client.Request("GET", "/state", EmptyBody);
     EXPECT_EQ(response.status, 200) << (c.member ? c.member : "none");
     EXPECT_EQ(response.body, c.state) << (c.member ? c.member : "none");
   }
@@ -233,19 +145,19 @@ TEST_F(APIHTTPServerTest, TheClientCertificateDecidesTheConnectionState) {
 
 TEST_F(APIHTTPServerTest, TheStateIsDecidedOncePerConnection) {
   StartStateServer();
-  Client client(port_);
-  ASSERT_TRUE(client.StartTLS("client12"));
-  EXPECT_EQ(client.Exchange("GET", "/state?mark").body, "1");
+  TestHTTPClient client(port_);
+  ASSERT_TRUE(StartTLSAs(client, "client12"));
+  EXPECT_EQ(client.Request("GET", "/state?mark", EmptyBody).body, "1");
   // Verifying again would find the certificate untrusted.
-  EXPECT_EQ(client.Exchange("GET", "/state").body, "1");
+  EXPECT_EQ(client.Request("GET", "/state", EmptyBody).body, "1");
 
-  Client other(port_);
-  ASSERT_TRUE(other.StartTLS("client12"));
-  EXPECT_EQ(other.Exchange("GET", "/state").body, "2");
+  TestHTTPClient other(port_);
+  ASSERT_TRUE(StartTLSAs(other, "client12"));
+  EXPECT_EQ(other.Request("GET", "/state", EmptyBody).body, "2");
 }
 
 TEST_F(APIHTTPServerTest, TheTLSAPIServerPublishesTheCACertificate) {
-  configuration_.port = FreePort();
+  configuration_.port = TestProcesses::FreePort();
   Event failure;
   TLSAPIServerSetup setup(configuration_, std::make_unique<StatePlugIn>(), root_.get(), Identity(), failure);
   const SetOnExit stopServer{stop_};
@@ -259,22 +171,22 @@ TEST_F(APIHTTPServerTest, TheTLSAPIServerPublishesTheCACertificate) {
                   {"POST", "/api/webui-ca-certificate"},
                   {"GET", "/api/webui-ca-certificate?format=der&x=1"}};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    Client probe(configuration_.port);
+    TestHTTPClient probe(configuration_.port);
     if (probe.StartTLS()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   for (const auto& r : requests) {
-    Client client(configuration_.port);
+    TestHTTPClient client(configuration_.port);
     ASSERT_TRUE(client.StartTLS());
-    const Response response = client.Exchange(r.method, r.target);
+    const TestHTTPResponse response = client.Request(r.method, r.target, EmptyBody);
     EXPECT_EQ(response.status, 200) << r.method << " " << r.target;
     EXPECT_NE(response.head.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos) << response.head;
     EXPECT_EQ(response.body, pem) << r.method << " " << r.target;
   }
   // The request plug-in is there as well, behind the certificate check.
-  Client client(configuration_.port);
-  ASSERT_TRUE(client.StartTLS("registrar"));
-  EXPECT_EQ(client.Exchange("GET", "/state").body, "1");
+  TestHTTPClient client(configuration_.port);
+  ASSERT_TRUE(StartTLSAs(client, "registrar"));
+  EXPECT_EQ(client.Request("GET", "/state", EmptyBody).body, "1");
   EXPECT_FALSE(failure.Wait(0));
 }
 
@@ -319,15 +231,15 @@ TEST_F(APIHTTPServerTest, PlainServersThatCannotListenSayWhichServerDied) {
 }
 
 TEST_F(APIHTTPServerTest, ThePlainAPIServerServesItsPlugInWithoutTLS) {
-  configuration_.port = FreePort();
+  configuration_.port = TestProcesses::FreePort();
   Event failure;
   PlainServerSetup setup(configuration_, std::make_unique<StatePlugIn>(), failure);
   const SetOnExit stopServer{stop_};
   StartPlainAPIServer(setup, stop_);
-  Response response;
+  TestHTTPResponse response;
   for (int attempt = 0; attempt < 100 && response.status == 0; ++attempt) {
-    Client client(configuration_.port);
-    response = client.Exchange("GET", "/state");
+    TestHTTPClient client(configuration_.port);
+    if (client.Connected()) response = client.Request("GET", "/state", EmptyBody);
     if (response.status == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(response.status, 200);

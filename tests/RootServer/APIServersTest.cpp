@@ -15,19 +15,15 @@
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
+#include "tests/Shared/Portable/Net/TestHTTPClient.h"
 #include "tests/Shared/Portable/Zendrel/OpenSSL/TestPKIObjects.h"
 #include "tests/Support/SchemaTestDatabase.h"
 #include "tests/Support/ScopedEnvironmentVariable.h"
+#include "tests/Support/TestProcesses.h"
 
 #include <gtest/gtest.h>
 
-#include <openssl/ssl.h>
 #include <openssl/x509.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,56 +33,6 @@
 #include <thread>
 
 namespace {
-
-// A port that nothing listens on at the moment of asking.
-std::uint16_t FreePort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
-
-struct TLSExchange {
-  bool connected = false;
-  std::string response;
-  // The certificate the server presented.
-  AutoX509 serverCertificate;
-};
-
-// One GET over TLS on loopback, the response read until the server closes.
-TLSExchange GetOverTLS(std::uint16_t port, const std::string& target) {
-  TLSExchange exchange;
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  const timeval timeout{10, 0};
-  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  SSL_CTX* const context = SSL_CTX_new(TLS_client_method());
-  SSL* const tls = SSL_new(context);
-  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    SSL_set_fd(tls, socket);
-    if (SSL_connect(tls) == 1) {
-      exchange.connected = true;
-      exchange.serverCertificate.reset(SSL_get1_peer_certificate(tls));
-      const std::string request = "GET " + target + " HTTP/1.1\r\nHost: test\r\nConnection: close\r\n\r\n";
-      SSL_write(tls, request.data(), static_cast<int>(request.size()));
-      char buffer[4096];
-      int count;
-      while ((count = SSL_read(tls, buffer, sizeof buffer)) > 0) exchange.response.append(buffer, count);
-    }
-  }
-  SSL_free(tls);
-  SSL_CTX_free(context);
-  ::close(socket);
-  return exchange;
-}
 
 class APIServersTest : public SchemaDatabaseTest {
 protected:
@@ -169,29 +115,34 @@ TEST_F(APIServersTest, TheAPIServerConfigurationStartsFromTheRelayServers) {
 }
 
 TEST_F(APIServersTest, AnEnabledAPIServerStartsAndPublishesTheAuthoritysCertificate) {
-  const std::uint16_t port = FreePort();
+  const std::uint16_t port = TestProcesses::FreePort();
   SetNumber("APIServer", "PortNumber", port);
   SetText("APIServer", "BindAddressList", "127.0.0.1");
   StartServers();
   ASSERT_TRUE(servers_->IsAPIServerStarted());
   EXPECT_TRUE(Logged("Starting APIServer"));
 
-  TLSExchange exchange;
-  for (int attempt = 0; attempt < 250 && !exchange.connected; ++attempt) {
-    exchange = GetOverTLS(port, "/api/webui-ca-certificate");
-    if (!exchange.connected) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::unique_ptr<TestHTTPClient> client;
+  for (int attempt = 0; attempt < 250 && client == nullptr; ++attempt) {
+    client = std::make_unique<TestHTTPClient>(port);
+    if (!client->StartTLS()) {
+      client.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
-  ASSERT_TRUE(exchange.connected);
-  EXPECT_EQ(exchange.response.rfind("HTTP/1.1 200", 0), 0u) << exchange.response;
-  const std::string pem = CertificatePEMText(TestPKI::LoadCertificate("root").get());
-  EXPECT_EQ(exchange.response.substr(exchange.response.size() - std::min(pem.size(), exchange.response.size())), pem);
+  ASSERT_NE(client, nullptr);
+  const TestHTTPResponse response = client->Get("/api/webui-ca-certificate");
+  EXPECT_EQ(response.status, 200) << response.head;
+  EXPECT_EQ(response.body, CertificatePEMText(TestPKI::LoadCertificate("root").get()));
   // The server presents the "platform" identity.
-  ASSERT_NE(exchange.serverCertificate, nullptr);
-  EXPECT_EQ(X509_cmp(exchange.serverCertificate.get(), TestPKI::LoadCertificate("site").get()), 0);
+  const AutoX509 presented = client->PeerCertificate();
+  ASSERT_NE(presented, nullptr);
+  EXPECT_EQ(X509_cmp(presented.get(), TestPKI::LoadCertificate("site").get()), 0);
 
   // The CA plug-in is all it serves for now.
-  const TLSExchange other = GetOverTLS(port, "/api/anything-else");
-  EXPECT_EQ(other.response.rfind("HTTP/1.1 404", 0), 0u) << other.response;
+  TestHTTPClient other(port);
+  ASSERT_TRUE(other.StartTLS());
+  EXPECT_EQ(other.Get("/api/anything-else").status, 404);
   EXPECT_FALSE(servers_->Failure().Wait(0));
 }
 

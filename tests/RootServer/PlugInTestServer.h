@@ -7,7 +7,7 @@
 #include "Shared/Portable/Net/HTTPServer.h"
 #include "Shared/Portable/Net/HTTPServerConfiguration.h"
 #include "Shared/Portable/Platform/Event.h"
-#include "tests/Relay/HTTPTestClient.h"
+#include "tests/Shared/Portable/Net/TestHTTPClient.h"
 
 #include <memory>
 #include <string>

@@ -21,9 +21,11 @@
 #include "Shared/Portable/Zendrel/OpenSSL/IndirectRevocation.h"
 #include "Shared/Portable/Zendrel/OpenSSL/RevocationStore.h"
 #include "Shared/Portable/Zendrel/OpenSSL/TLSServerContext.h"
+#include "tests/Shared/Portable/DownloadManager/DownloadManagerStandIns.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
 #include "tests/Shared/Portable/Masthead/MastheadTestSupport.h"
+#include "tests/Shared/Portable/Net/TestHTTPClient.h"
 #include "tests/Support/SchemaTestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -51,108 +53,6 @@
 #include <vector>
 
 namespace {
-
-struct Response {
-  int status = 0;
-  std::string head;
-  std::string body;
-};
-
-// A blocking client that connects to the loopback server from a chosen local
-// address: 127.0.0.1 is a loopback client, 127.0.0.2 is not.
-class Client {
-public:
-  Client(const char* from, std::uint16_t port) {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const timeval timeout{10, 0};
-    ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &local.sin_addr);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
-                 ::connect(socket_, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
-  }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
-  ~Client() {
-    if (tls_ != nullptr) SSL_free(tls_);
-    if (context_ != nullptr) SSL_CTX_free(context_);
-    ::close(socket_);
-  }
-
-  // Presents the certificate (none for null) with the further chain
-  // certificate, when given.
-  bool StartTLS(X509* certificate = nullptr, EVP_PKEY* key = nullptr, X509* chain = nullptr) {
-    context_ = SSL_CTX_new(TLS_client_method());
-    if (certificate != nullptr) {
-      SSL_CTX_use_certificate(context_, certificate);
-      SSL_CTX_use_PrivateKey(context_, key);
-      if (chain != nullptr) SSL_CTX_add1_chain_cert(context_, chain);
-    }
-    tls_ = SSL_new(context_);
-    SSL_set_fd(tls_, socket_);
-    return connected_ && SSL_connect(tls_) == 1;
-  }
-  // Status 0: the server closed the connection without an answer.
-  Response Get(const std::string& target, const std::string& headers = "") {
-    Response response = GetHead(target, headers);
-    if (response.status == 0) return response;
-    std::size_t length = 0;
-    const std::size_t field = response.head.find("Content-Length: ");
-    if (field != std::string::npos) length = std::stoul(response.head.substr(field + 16));
-    while (pending_.size() < length)
-      if (!Fill()) return Response{};
-    response.body = pending_.substr(0, length);
-    pending_.erase(0, length);
-    return response;
-  }
-  // Sends the request and reads the response head only.
-  Response GetHead(const std::string& target, const std::string& headers = "") {
-    const std::string bytes = "GET " + target + " HTTP/1.1\r\nHost: test\r\n" + headers + "\r\n";
-    if (tls_ != nullptr)
-      SSL_write(tls_, bytes.data(), static_cast<int>(bytes.size()));
-    else
-      ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    Response response;
-    std::size_t headEnd;
-    while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos)
-      if (!Fill()) return response;
-    response.head = pending_.substr(0, headEnd + 2);
-    response.status = std::stoi(response.head.substr(9, 3));
-    pending_.erase(0, headEnd + 4);
-    return response;
-  }
-  // Reads until the server ends the connection (true) or nothing comes for
-  // the receive time-out (false).
-  bool ReadUntilClosed() {
-    while (Fill()) pending_.clear();
-    return closed_;
-  }
-
-private:
-  bool Fill() {
-    char buffer[4096];
-    const int count = tls_ != nullptr ? SSL_read(tls_, buffer, sizeof buffer)
-                                      : static_cast<int>(::recv(socket_, buffer, sizeof buffer, 0));
-    if (count <= 0) {
-      closed_ = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-      return false;
-    }
-    pending_.append(buffer, static_cast<std::size_t>(count));
-    return true;
-  }
-
-  int socket_ = -1;
-  bool connected_ = false;
-  bool closed_ = false;
-  SSL_CTX* context_ = nullptr;
-  SSL* tls_ = nullptr;
-  std::string pending_;
-};
 
 // Answers "ok", asking for client authentication and registration as told.
 class AnswerPlugIn : public HTTPPlugIn {
@@ -218,51 +118,6 @@ private:
   std::uint16_t port_ = 0;
 };
 
-// The download manager's collaborators: nothing is ever requested, so the
-// manager is idle at every pass.
-class IdleSettings : public DownloadSettingsProvider {
-public:
-  explicit IdleSettings(const TemporaryDirectory& root) : root_(root) {}
-  FileLocation HashStoreDirectory() override { return root_.Location("sha1"); }
-  FileLocation ActionURLsDirectory() override { return root_.Location("ActionURLs"); }
-  FileLocation ActiveDownloadsDirectory() override { return root_.Location("ActiveDownloads"); }
-  FileLocation WhitelistFile() override { return root_.Location("DownloadWhitelist.txt"); }
-  FileLocation TargetFile(const DownloadRequestTarget&) override { return root_.Location("target"); }
-  std::uint32_t RetryLimit() override { return 0; }
-  std::int64_t RetryDelayMicroseconds() override { return 0; }
-  std::int32_t MaxDownloadJobs() override { return 0; }
-
-private:
-  const TemporaryDirectory& root_;
-};
-
-class NoCache : public DownloadCache {
-public:
-  bool IsAvailable(const DownloadRequestTarget&) override { return false; }
-  bool AreAllAvailable(std::uint32_t) override { return true; }
-  void VerifyAndStore(const DownloadRequestTarget&, const std::vector<FileLocation>&) override {}
-};
-
-class SilentNotifier : public OutgoingNotificationQueue {
-public:
-  void NotifyActionAvailable(std::uint32_t) override {}
-  void NotifyHashAvailable(const DownloadHashItem&) override {}
-};
-
-class NoStateStore : public DownloadStateStore {
-public:
-  std::optional<DownloadStateRecord> Get(const DownloadRequestTarget&) override { return std::nullopt; }
-  void Set(const DownloadRequestTarget&, DownloadStateValue, std::int64_t, const DownloadError&) override {}
-  void ResetRetryCount(const DownloadRequestTarget&) override {}
-  void IncrementRetryCount(const DownloadRequestTarget&) override {}
-  std::vector<DownloadRequestTarget> DueTargets(std::uint32_t, std::int64_t, std::int64_t) override { return {}; }
-  std::vector<DownloadRequestTarget> SuspendedTargets() override { return {}; }
-  void DeleteOlderThan(std::int64_t) override {}
-  void DeleteAll() override {}
-  void ReplaceIndexedDownloads(std::uint32_t, const std::vector<DownloadRequestTarget>&) override {}
-  std::vector<DownloadRequestTarget> IndexedDownloads(std::uint32_t) override { return {}; }
-};
-
 // Counts the resets it is asked for; fails them while told to.
 class CountingMailboxDatabase : public MailboxDatabase {
 public:
@@ -326,10 +181,10 @@ protected:
   RecordingLogWriter* writer_ = nullptr;  // owned by the registration
   std::unique_ptr<LogWriterRegistration> registration_;
   TemporaryDirectory downloads_;
-  IdleSettings settings_{downloads_};
-  NoCache cache_;
+  FolderDownloadSettings settings_{downloads_};
+  FixedDownloadCache cache_{false};
   SilentNotifier notifier_;
-  NoStateStore state_;
+  ForgetfulStateStore state_;
   Event managerStop_;
   std::unique_ptr<ServiceDownloadManager> manager_;
   std::thread managerThread_;
@@ -424,11 +279,11 @@ protected:
 
 TEST_F(RelayHTTPServerAdmissionTest, PlainHTTPIsRefusedEvenFromLoopbackAndTLSFromLoopbackIsAdmitted) {
   for (const char* target : {"/strict", "/open", "/anyclient", "/nothing-here"}) {
-    Client plain("127.0.0.1", Port());
+    TestHTTPClient plain(Port(), "127.0.0.1");
     EXPECT_EQ(plain.Get(target).status, 403) << target;
   }
   for (const char* from : {"127.0.0.1", "127.0.0.2"}) {
-    Client tls(from, Port());
+    TestHTTPClient tls(Port(), from);
     ASSERT_TRUE(tls.StartTLS()) << from;
     EXPECT_EQ(tls.Get("/strict").status, std::string(from) == "127.0.0.1" ? 200 : 403) << from;
   }
@@ -475,7 +330,7 @@ TEST_F(RelayHTTPServerAdmissionTest, TheClientCertificateAndTheRegistrationDecid
   };
   for (const auto& c : cases) {
     const Identity& identity = identities.at(c.identity);
-    Client client("127.0.0.2", Port());
+    TestHTTPClient client(Port(), "127.0.0.2");
     ASSERT_TRUE(client.StartTLS(identity.certificate.get(), identity.key.get(), identity.chain.get())) << c.identity;
     EXPECT_EQ(client.Get(c.target).status, c.status) << c.identity << " " << c.target;
   }
@@ -486,7 +341,7 @@ TEST_F(RelayHTTPServerAdmissionTest, TheClientCertificateAndTheRegistrationDecid
 
 TEST_F(RelayHTTPServerAdmissionTest, ARevokedCertificateIsRefusedFromTheNextConnectionOn) {
   const Identity client12 = Member("client12");
-  Client before("127.0.0.2", Port());
+  TestHTTPClient before(Port(), "127.0.0.2");
   ASSERT_TRUE(before.StartTLS(client12.certificate.get(), client12.key.get(), client12.chain.get()));
   EXPECT_EQ(before.Get("/strict").status, 200);
 
@@ -497,16 +352,16 @@ TEST_F(RelayHTTPServerAdmissionTest, ARevokedCertificateIsRefusedFromTheNextConn
   // The connection's certificate was judged at its first request.
   EXPECT_EQ(before.Get("/strict").status, 200);
   for (const char* target : {"/strict", "/anyclient", "/open"}) {
-    Client after("127.0.0.2", Port());
+    TestHTTPClient after(Port(), "127.0.0.2");
     ASSERT_TRUE(after.StartTLS(client12.certificate.get(), client12.key.get(), client12.chain.get()));
     EXPECT_EQ(after.Get(target).status, std::string(target) == "/open" ? 200 : 403) << target;
   }
 }
 
 TEST_F(RelayHTTPServerAdmissionTest, ThePersistentConnectionMarkerIsRefusedBeforeAdmission) {
-  Client client("127.0.0.1", Port());
+  TestHTTPClient client(Port(), "127.0.0.1");
   ASSERT_TRUE(client.StartTLS());
-  const Response refused = client.Get("/strict", "x-orv-dmz-persistent-header: 1\r\n");
+  const TestHTTPResponse refused = client.Get("/strict", "x-orv-dmz-persistent-header: 1\r\n");
   EXPECT_EQ(refused.status, 403);
   EXPECT_NE(refused.body.find("403"), std::string::npos) << refused.body;
 }
@@ -526,10 +381,10 @@ TEST(RelayHTTPServerConstructionTest, AnAuthenticatingServerNeedsAReadableMasthe
   HTTPPlugInRegistry registry;
   Event stop;
   NobodyRegistered registrations;
-  IdleSettings settings(directory);
-  NoCache cache;
+  FolderDownloadSettings settings(directory);
+  FixedDownloadCache cache(false);
   SilentNotifier notifier;
-  NoStateStore state;
+  ForgetfulStateStore state;
   ServiceDownloadManager manager(settings, cache, notifier, stop, true, state);
   CountingMailboxDatabase store;
   MailboxState mailboxes(directory.Location("mailbox"), store);
@@ -568,8 +423,8 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return condition();
   }
-  Response Get(const std::string& target, const std::string& headers = "") {
-    Client client("127.0.0.2", Port());
+  TestHTTPResponse Get(const std::string& target, const std::string& headers = "") {
+    TestHTTPClient client(Port(), "127.0.0.2");
     return client.Get(target, headers);
   }
 
@@ -580,7 +435,7 @@ TEST_F(RelayHTTPServerOpenTest, EveryRequestIsAdmittedButThePersistentConnection
   EXPECT_EQ(Get("/strict").status, 200);
   EXPECT_EQ(Get("/anyclient").status, 200);
   for (const char* target : {"/strict", "/open", "/nothing-here"}) {
-    const Response refused = Get(target, "X-ORV-DMZ-Persistent-Header: yes\r\n");
+    const TestHTTPResponse refused = Get(target, "X-ORV-DMZ-Persistent-Header: yes\r\n");
     EXPECT_EQ(refused.status, 403) << target;
     EXPECT_NE(refused.head.find("text/html"), std::string::npos) << refused.head;
   }
@@ -604,8 +459,9 @@ TEST_F(RelayHTTPServerOpenTest, AnEpochChangeIsClearedInTheNextPassAfterTheReque
 TEST_F(RelayHTTPServerOpenTest, AnEpochChangeEndsTheThrottledTransfersInProgress) {
   ::mkdir(downloads_.Join("wwwroot").c_str(), 0700);
   std::ofstream(downloads_.Join("wwwroot/big.bin"), std::ios::binary) << std::string(1'000'000, 'x');
-  Client download("127.0.0.2", Port());
-  ASSERT_EQ(download.GetHead("/big.bin", "x-orv-download-bytespersecond: 1000\r\n").status, 200);
+  TestHTTPClient download(Port(), "127.0.0.2");
+  download.SendRequest("GET", "/big.bin", "x-orv-download-bytespersecond: 1000\r\n");
+  ASSERT_EQ(download.ReadHead().status, 200);
 
   SetEpochs("epoch-2", "epoch-1");
   EXPECT_EQ(Get("/strict").status, 200);

@@ -10,9 +10,10 @@
 #include "Shared/Portable/Net/HTTPServerConfiguration.h"
 #include "Shared/Portable/Platform/Event.h"
 #include "Shared/Portable/Settings/ConfigurationString.h"
-#include "tests/Relay/HTTPTestClient.h"
+#include "tests/Shared/Portable/DownloadManager/DownloadManagerStandIns.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
+#include "tests/Shared/Portable/Net/TestHTTPClient.h"
 #include "tests/Shared/Portable/Settings/TemporaryHive.h"
 #include "tests/Support/PostgresTestServer.h"
 
@@ -110,56 +111,6 @@ TEST_F(StartupChecksTest, ActionSiteEpochComparesTheCurrentWithTheStoredOne) {
   EXPECT_TRUE(ActionSiteEpochChanged());
 }
 
-// A download manager whose one download is held in its queue while the job
-// limit is 0 and counts as cached once started, so a pass can make it idle.
-class HeldQueueSettings : public DownloadSettingsProvider {
-public:
-  explicit HeldQueueSettings(const TemporaryDirectory& root) : root_(root) {}
-  FileLocation HashStoreDirectory() override { return root_.Location("sha1"); }
-  FileLocation ActionURLsDirectory() override { return root_.Location("ActionURLs"); }
-  FileLocation ActiveDownloadsDirectory() override { return root_.Location("ActiveDownloads"); }
-  FileLocation WhitelistFile() override { return root_.Location("DownloadWhitelist.txt"); }
-  FileLocation TargetFile(const DownloadRequestTarget& target) override {
-    return root_.Location(DownloadTargetFileName(target));
-  }
-  std::uint32_t RetryLimit() override { return 0; }
-  std::int64_t RetryDelayMicroseconds() override { return 0; }
-  std::int32_t MaxDownloadJobs() override { return maxJobs; }
-
-  std::atomic<std::int32_t> maxJobs{0};
-
-private:
-  const TemporaryDirectory& root_;
-};
-
-class EverythingCached : public DownloadCache {
-public:
-  bool IsAvailable(const DownloadRequestTarget&) override { return true; }
-  bool AreAllAvailable(std::uint32_t) override { return true; }
-  void VerifyAndStore(const DownloadRequestTarget&, const std::vector<FileLocation>&) override {}
-};
-
-class SilentNotifier : public OutgoingNotificationQueue {
-public:
-  void NotifyActionAvailable(std::uint32_t) override {}
-  void NotifyHashAvailable(const DownloadHashItem&) override {}
-};
-
-// Remembers nothing: every target is new to it.
-class ForgetfulStateStore : public DownloadStateStore {
-public:
-  std::optional<DownloadStateRecord> Get(const DownloadRequestTarget&) override { return std::nullopt; }
-  void Set(const DownloadRequestTarget&, DownloadStateValue, std::int64_t, const DownloadError&) override {}
-  void ResetRetryCount(const DownloadRequestTarget&) override {}
-  void IncrementRetryCount(const DownloadRequestTarget&) override {}
-  std::vector<DownloadRequestTarget> DueTargets(std::uint32_t, std::int64_t, std::int64_t) override { return {}; }
-  std::vector<DownloadRequestTarget> SuspendedTargets() override { return {}; }
-  void DeleteOlderThan(std::int64_t) override {}
-  void DeleteAll() override {}
-  void ReplaceIndexedDownloads(std::uint32_t, const std::vector<DownloadRequestTarget>&) override {}
-  std::vector<DownloadRequestTarget> IndexedDownloads(std::uint32_t) override { return {}; }
-};
-
 class CountingMailboxDatabase : public MailboxDatabase {
 public:
   void ResetMailboxState() override { ++resets; }
@@ -212,8 +163,10 @@ protected:
   RecordingLogWriter* writer_;  // owned by the registration
   LogWriterRegistration registration_;
   TemporaryDirectory root_;
-  HeldQueueSettings settings_;
-  EverythingCached cache_;
+  // One download is held in the queue while the job limit is 0 and counts
+  // as cached once started, so a pass can make the manager idle.
+  FolderDownloadSettings settings_;
+  FixedDownloadCache cache_{true};
   SilentNotifier notifier_;
   Event stop_;
   ForgetfulStateStore state_;

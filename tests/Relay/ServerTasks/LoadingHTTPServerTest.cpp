@@ -3,7 +3,7 @@
 #include "Shared/Portable/Net/HTTPServerConfiguration.h"
 #include "Shared/Portable/Net/ListeningSocket.h"
 #include "Shared/Portable/Platform/Event.h"
-#include "tests/Relay/HTTPTestClient.h"
+#include "tests/Shared/Portable/Net/TestHTTPClient.h"
 #include "tests/Shared/Portable/Settings/TemporaryHive.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/CertificateAndKey.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 #include "tests/Shared/Portable/Net/RecordingHTTPServerLogger.h"
+#include "tests/Shared/Portable/Net/TestHTTPClient.h"
 #include "tests/Shared/Portable/Settings/TemporaryHive.h"
 
 #include <gtest/gtest.h>
@@ -125,103 +126,6 @@ public:
   }
 };
 
-struct Response {
-  int status = 0;
-  std::string head;
-  std::string body;
-};
-
-// One side of a client connection: plain or over TLS, blocking.
-class Client {
-public:
-  explicit Client(std::uint16_t port) {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const timeval timeout{10, 0};
-    ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
-  }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
-  ~Client() {
-    if (tls_ != nullptr) SSL_free(tls_);
-    if (context_ != nullptr) SSL_CTX_free(context_);
-    ::close(socket_);
-  }
-
-  bool Connected() const { return connected_; }
-  bool StartTLS(const CertificateAndKey* credentials = nullptr) {
-    context_ = SSL_CTX_new(TLS_client_method());
-    if (credentials != nullptr) {
-      SSL_CTX_use_certificate(context_, credentials->certificate.get());
-      SSL_CTX_use_PrivateKey(context_, credentials->key.get());
-    }
-    tls_ = SSL_new(context_);
-    SSL_set_fd(tls_, socket_);
-    return SSL_connect(tls_) == 1;
-  }
-  void Send(const std::string& bytes) {
-    if (tls_ != nullptr)
-      ASSERT_EQ(SSL_write(tls_, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
-    else
-      ASSERT_EQ(::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-  }
-  // Bytes read, 0 at the end, -1 on a failure or time-out.
-  int Receive(char* buffer, int size) {
-    if (tls_ != nullptr) {
-      const int count = SSL_read(tls_, buffer, size);
-      return count > 0 ? count : SSL_get_error(tls_, count) == SSL_ERROR_ZERO_RETURN ? 0 : -1;
-    }
-    return static_cast<int>(::recv(socket_, buffer, static_cast<std::size_t>(size), 0));
-  }
-  // One response framed by its Content-Length; status 0 when the connection
-  // ended first.
-  Response ReadResponse() {
-    Response response;
-    std::size_t headEnd;
-    while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos)
-      if (!Fill()) return response;
-    response.head = pending_.substr(0, headEnd + 2);
-    pending_.erase(0, headEnd + 4);
-    response.status = std::stoi(response.head.substr(9, 3));
-    std::size_t length = 0;
-    const std::size_t field = response.head.find("Content-Length: ");
-    if (field != std::string::npos) length = std::stoul(response.head.substr(field + 16));
-    while (pending_.size() < length)
-      if (!Fill()) return Response{};
-    response.body = pending_.substr(0, length);
-    pending_.erase(0, length);
-    return response;
-  }
-  // True when the server closed the connection with nothing more to read.
-  bool ClosedByServer() {
-    char byte;
-    return pending_.empty() && Receive(&byte, 1) == 0;
-  }
-  bool ReadableWithin(int milliseconds) {
-    pollfd entry{socket_, POLLIN, 0};
-    return ::poll(&entry, 1, milliseconds) == 1;
-  }
-
-private:
-  bool Fill() {
-    char buffer[4096];
-    const int count = Receive(buffer, sizeof buffer);
-    if (count <= 0) return false;
-    pending_.append(buffer, static_cast<std::size_t>(count));
-    return true;
-  }
-
-  int socket_ = -1;
-  bool connected_ = false;
-  SSL_CTX* context_ = nullptr;
-  SSL* tls_ = nullptr;
-  std::string pending_;
-};
-
 class HTTPServerTest : public TemporaryHive {
 protected:
   static void SetUpTestSuite() { InitializeOpenSSL(false); }
@@ -252,11 +156,7 @@ protected:
     if (loop_.joinable()) loop_.join();
     server_.reset();
   }
-  Response Get(const std::string& target) {
-    Client client(port_);
-    client.Send("GET " + target + " HTTP/1.1\r\nHost: test\r\n\r\n");
-    return client.ReadResponse();
-  }
+  TestHTTPResponse Get(const std::string& target) { return TestHTTPClient(port_).Get(target); }
 
   RecordingHTTPServerLogger logger_;
   HTTPServerLogger* previousLogger_ = nullptr;
@@ -302,9 +202,9 @@ TEST(HTTPPlugInRegistryTest, FindsTheLongestRegisteredPrefixWithoutCase) {
 TEST_F(HTTPServerTest, ServesPlugInsWithKeepAliveAndPipelining) {
   registry_.Add(std::make_unique<EchoPlugIn>("api"));
   Start();
-  Client client(port_);
+  TestHTTPClient client(port_);
   client.Send("POST /API/Computers?x=1 HTTP/1.1\r\nHost: test\r\nContent-Length: 5\r\n\r\nhello");
-  Response first = client.ReadResponse();
+  TestHTTPResponse first = client.ReadResponse();
   EXPECT_EQ(first.status, 200);
   EXPECT_EQ(first.body, "api POST /API/Computers?x=1 body=hello");
   EXPECT_NE(first.head.find("Strict-Transport-Security: max-age=31536000; includeSubDomains"), std::string::npos);
@@ -320,7 +220,7 @@ TEST_F(HTTPServerTest, ServesPlugInsWithKeepAliveAndPipelining) {
 TEST_F(HTTPServerTest, DrainsABodyTheHandlerLeftUnread) {
   registry_.Add(std::make_unique<EchoPlugIn>("lazy", false));
   Start();
-  Client client(port_);
+  TestHTTPClient client(port_);
   client.Send("POST /lazy HTTP/1.1\r\nHost: test\r\nContent-Length: 10\r\n\r\n0123456789");
   EXPECT_EQ(client.ReadResponse().body, "lazy POST /lazy body=");
   client.Send("GET /lazy/2 HTTP/1.1\r\nHost: test\r\n\r\n");
@@ -342,7 +242,7 @@ TEST_F(HTTPServerTest, AnswersBadHeadsAndPathlessTargetsAndCloses) {
       {"CONNECT test:443 HTTP/1.1\r\nHost: test\r\n\r\n", 404},
   };
   for (const Case& c : cases) {
-    Client client(port_);
+    TestHTTPClient client(port_);
     client.Send(c.request);
     EXPECT_EQ(client.ReadResponse().status, c.status) << c.request;
     EXPECT_TRUE(client.ClosedByServer()) << c.request;
@@ -353,11 +253,11 @@ TEST_F(HTTPServerTest, DefaultHandlerServesFilesOrRefuses) {
   std::filesystem::create_directories(directory_.Join("root"));
   std::ofstream(directory_.Join("root/file.txt")) << "contents";
   Start();
-  const Response file = Get("/file.txt");
+  const TestHTTPResponse file = Get("/file.txt");
   EXPECT_EQ(file.status, 200);
   EXPECT_EQ(file.body, "contents");
   EXPECT_EQ(Get("/missing").status, 404);
-  Client post(port_);
+  TestHTTPClient post(port_);
   post.Send("POST /file.txt HTTP/1.1\r\nHost: test\r\nContent-Length: 0\r\n\r\n");
   EXPECT_EQ(post.ReadResponse().status, 405);
   Stop();
@@ -434,7 +334,7 @@ protected:
 TEST_F(ObservedServerTest, AFinishedRequestThreadWakesTheLoopToReadItsConnectionAgain) {
   registry_.Add(std::make_unique<EchoPlugIn>("threaded", true, true));
   Start();
-  Client client(port_);
+  TestHTTPClient client(port_);
   ASSERT_TRUE(client.Connected());
   constexpr int Requests = 50;
   const std::uint64_t before = Observed().TimedOutWaits();
@@ -454,9 +354,9 @@ TEST_F(ObservedServerTest, AcceptsEveryWaitingClientInOnePass) {
   port_ = server_->Sockets().front().LocalPort();
   // All of them wait in the backlog, their requests sent, before the loop runs.
   constexpr int Clients = 20;
-  std::vector<std::unique_ptr<Client>> clients;
+  std::vector<std::unique_ptr<TestHTTPClient>> clients;
   for (int i = 0; i < Clients; ++i) {
-    clients.push_back(std::make_unique<Client>(port_));
+    clients.push_back(std::make_unique<TestHTTPClient>(port_));
     ASSERT_TRUE(clients.back()->Connected());
     clients.back()->Send("GET /api/" + std::to_string(i) + " HTTP/1.1\r\nHost: test\r\n\r\n");
   }
@@ -476,12 +376,12 @@ TEST_F(HTTPServerTest, AnswersServerTooBusyAtTheThreadLimit) {
   EXPECT_EQ(plugIn.ThreadLimit(), 2);
   registry_.Add(std::move(gated));
   Start();
-  Client first(port_);
-  Client second(port_);
+  TestHTTPClient first(port_);
+  TestHTTPClient second(port_);
   first.Send("GET /gated HTTP/1.1\r\nHost: test\r\n\r\n");
   second.Send("GET /gated HTTP/1.1\r\nHost: test\r\n\r\n");
   ASSERT_TRUE(plugIn.WaitForWaiting(2));
-  const Response busy = Get("/gated");
+  const TestHTTPResponse busy = Get("/gated");
   EXPECT_EQ(busy.status, 503);
   EXPECT_EQ(busy.body, "Server too busy");
   EXPECT_NE(busy.head.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos);
@@ -496,7 +396,7 @@ TEST_F(HTTPServerTest, StoppingAbortsRunningHandlers) {
   StuckPlugIn& plugIn = *stuck;
   registry_.Add(std::move(stuck));
   Start();
-  Client client(port_);
+  TestHTTPClient client(port_);
   client.Send("POST /stuck HTTP/1.1\r\nHost: test\r\nContent-Length: 100\r\n\r\n");
   ASSERT_EQ(plugIn.started_.get_future().wait_for(10s), std::future_status::ready);
   Stop();
@@ -508,10 +408,10 @@ TEST_F(HTTPServerTest, LeavesClientsInTheBacklogAtMaxConnections) {
   configuration_.maxConnections = 1;
   registry_.Add(std::make_unique<EchoPlugIn>("api"));
   Start();
-  auto idle = std::make_unique<Client>(port_);
+  auto idle = std::make_unique<TestHTTPClient>(port_);
   idle->Send("GET /api HT");
   std::this_thread::sleep_for(50ms);
-  Client waiting(port_);
+  TestHTTPClient waiting(port_);
   ASSERT_TRUE(waiting.Connected());
   waiting.Send("GET /api/waiting HTTP/1.1\r\nHost: test\r\n\r\n");
   EXPECT_FALSE(waiting.ReadableWithin(300));
@@ -522,7 +422,7 @@ TEST_F(HTTPServerTest, LeavesClientsInTheBacklogAtMaxConnections) {
 TEST_F(HTTPServerTest, ClosesIdleConnectionsAfterTheReadTimeOut) {
   configuration_.readTimeOutMicroseconds = 100'000;
   Start();
-  Client client(port_);
+  TestHTTPClient client(port_);
   EXPECT_TRUE(client.ClosedByServer());
   EXPECT_TRUE(logger_.Contains("debug: Closing HTTP connection on 127.0.0.1"));
 }
@@ -552,7 +452,7 @@ TEST_F(HTTPServerTest, ServesTLSAndMixedMode) {
   configuration_.tlsCredentials = MakeCredentials();
   Start();
   {
-    Client client(port_);
+    TestHTTPClient client(port_);
     ASSERT_TRUE(client.StartTLS());
     client.Send("GET /api/secure HTTP/1.1\r\nHost: test\r\n\r\n");
     EXPECT_EQ(client.ReadResponse().body, "api GET /api/secure body=");
@@ -564,7 +464,7 @@ TEST_F(HTTPServerTest, ServesTLSAndMixedMode) {
   configuration_.allowTLSMixedMode = true;
   stop_.Reset();
   Start();
-  Client secure(port_);
+  TestHTTPClient secure(port_);
   ASSERT_TRUE(secure.StartTLS());
   secure.Send("GET /api/secure HTTP/1.1\r\nHost: test\r\n\r\n");
   EXPECT_EQ(secure.ReadResponse().body, "api GET /api/secure body=");
@@ -578,11 +478,11 @@ TEST_F(HTTPServerTest, AsksTLSClientsForCertificates) {
   configuration_.tlsCredentials = MakeCredentials();
   Start(true);
   const auto clientCredentials = MakeCredentials();
-  Client withCertificate(port_);
-  ASSERT_TRUE(withCertificate.StartTLS(clientCredentials.get()));
+  TestHTTPClient withCertificate(port_);
+  ASSERT_TRUE(withCertificate.StartTLS(*clientCredentials));
   withCertificate.Send("GET /whoami HTTP/1.1\r\nHost: test\r\n\r\n");
   EXPECT_EQ(withCertificate.ReadResponse().body, "certificate");
-  Client without(port_);
+  TestHTTPClient without(port_);
   ASSERT_TRUE(without.StartTLS());
   without.Send("GET /whoami HTTP/1.1\r\nHost: test\r\n\r\n");
   EXPECT_EQ(without.ReadResponse().body, "anonymous");
