@@ -1,19 +1,14 @@
 // Tests of rows whose SignedData the server checks: a schema database of the
-// test's own, the test site's masthead and signing key in a MastheadLoader,
-// and the SignedData text of a list of field digests signed with that key.
+// test's own besides the test site's masthead loader and signed digest lists.
 #pragma once
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Portable/Binary/BinaryValueEncoding.h"
-#include "Shared/Portable/Codecs/Base64Encoder.h"
 #include "Shared/Portable/Pipeline/StringReceiver.h"
 #include "Shared/Portable/Zendrel/OpenSSL/DigestRegistry.h"
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashReceiver.h"
-#include "Shared/Portable/Zendrel/OpenSSL/SignedMessageMaker.h"
-#include "Shared/Server/SignedData/SignedFieldList.h"
-#include "Shared/Sites/MastheadLoader.h"
-#include "tests/Shared/Portable/Masthead/MastheadTestSupport.h"
+#include "tests/Shared/Server/SignedData/SiteSignedFieldsFixture.h"
 #include "tests/Support/SchemaTestDatabase.h"
 
 #include <functional>
@@ -21,15 +16,10 @@
 #include <optional>
 #include <string>
 
-class SignedRowDatabaseTest : public MastheadTest::SiteMastheadFixture {
+class SignedRowDatabaseTest : public SiteSignedFieldsFixture {
 protected:
   void SetUp() override {
-    SiteMastheadFixture::SetUp();
-    site_ = TestPKI::LoadCertificate("site");
-    siteKey_ = TestPKI::LoadKey("site");
-    AutoX509Stack chain;
-    chain.Push(TestPKI::LoadCertificate("registrar").get());
-    loader_.emplace(chain.Get(), site_.get(), siteKey_.get(), masthead_);
+    SiteSignedFieldsFixture::SetUp();
     server_ = &PostgresTestServer::Shared();
     database_ = CreateDatabaseFromSchemaTemplate(*server_);
     connection_ = server_->Connect(database_);
@@ -78,25 +68,11 @@ protected:
   // The SignedData text of the digests, signed with the test site's key, as
   // a SQL string literal.
   std::string SignedLiteral(const SignedFieldMap& fields) const {
-    std::string list;
-    StringReceiver receiver(list);
-    receiver.Start();
-    WriteSignedFieldList(receiver, fields);
-    receiver.End();
-    AutoX509Stack further;
-    further.Push(TestPKI::LoadCertificate("registrar").get());
-    further.Push(site_.get());
-    const std::string stored = MakeSignedMessage(ConstData(Base64EncodeText(ConstData(list))),
-                                                 MessageSigner{site_.get(), {NID_sha256}}, siteKey_.get(),
-                                                 further.Get());
     std::string literal = "'";
-    for (const char c : stored) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    for (const char c : SignedFields(fields)) literal += c == '\'' ? std::string("''") : std::string(1, c);
     return literal + "'";
   }
 
-  AutoX509 site_;
-  AutoEVPKey siteKey_;
-  std::optional<MastheadLoader> loader_;
   PostgresTestServer* server_ = nullptr;
   std::string database_;
   std::unique_ptr<DatabaseConnection> connection_;

@@ -10,7 +10,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/SignedMessageMaker.h"
 #include "Shared/Server/SignedData/SecureDataAuthorizationPolicy.h"
 #include "Shared/Sites/MastheadLoader.h"
-#include "tests/Shared/Portable/Masthead/MastheadTestSupport.h"
+#include "tests/Shared/Server/SignedData/SiteSignedFieldsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,35 +26,8 @@ std::string Digest(const std::string& bytes) {
 
 // Rows signed with the test site's key (a chain of 3 under the masthead's
 // root), or with a certificate the site issued (a chain of 4).
-class SignedDataVerifierTest : public MastheadTest::SiteMastheadFixture {
+class SignedDataVerifierTest : public SiteSignedFieldsFixture {
 protected:
-  void SetUp() override {
-    SiteMastheadFixture::SetUp();
-    site_ = TestPKI::LoadCertificate("site");
-    siteKey_ = TestPKI::LoadKey("site");
-    AutoX509Stack chain;
-    chain.Push(TestPKI::LoadCertificate("registrar").get());
-    loader_.emplace(chain.Get(), site_.get(), siteKey_.get(), masthead_);
-  }
-
-  static std::string FieldListBase64(const SignedFieldMap& fields) {
-    std::string bytes;
-    StringReceiver receiver(bytes);
-    receiver.Start();
-    WriteSignedFieldList(receiver, fields);
-    receiver.End();
-    return Base64EncodeText(ConstData(bytes));
-  }
-  // The SignedData column of a row with these digests, signed by the given
-  // certificate and key (the site's by default).
-  std::string Stored(const SignedFieldMap& fields, X509* signer = nullptr, EVP_PKEY* key = nullptr) const {
-    AutoX509Stack further;
-    further.Push(TestPKI::LoadCertificate("registrar").get());
-    further.Push(site_.get());
-    return MakeSignedMessage(ConstData(FieldListBase64(fields)),
-                             MessageSigner{signer != nullptr ? signer : site_.get(), {NID_sha256}},
-                             key != nullptr ? key : siteKey_.get(), further.Get());
-  }
   SignedDataVerifier Verifier(const std::string& stored, bool verify = true) const {
     return SignedDataVerifier(*loader_, verify, UTF8Ref(stored), "USERINFO", "12", {"id", "userID", "username"});
   }
@@ -78,9 +51,6 @@ protected:
     return "other";
   }
 
-  AutoX509 site_;
-  AutoEVPKey siteKey_;
-  std::optional<MastheadLoader> loader_;
 };
 
 }  // namespace
@@ -107,7 +77,7 @@ TEST_F(SignedDataVerifierTest, DigestsOfTextsAndTimes) {
 TEST_F(SignedDataVerifierTest, StoredSignatureIsReadAndFieldsCompared) {
   const std::string alice = Digest(SerializeSizedText("alice"));
   const std::string id = Digest(SerializeSizedText("12"));
-  const std::string stored = Stored({{0, id}, {2, alice}, {40, Digest("unknown field")}});
+  const std::string stored = SignedFields({{0, id}, {2, alice}, {40, Digest("unknown field")}});
   EXPECT_EQ(Verifier(stored).SignedDigests(),
             (SignedFieldMap{{0, id}, {2, alice}, {40, Digest("unknown field")}}));
 
@@ -152,19 +122,19 @@ TEST_F(SignedDataVerifierTest, OnlyTheMastheadChainSignsRows) {
   });
   const AutoEVPKey operatorKey = TestPKI::LoadKey("operator");
   const AutoX509 operatorCertificate = TestPKI::LoadCertificate("operator");
-  EXPECT_EQ(Refusal(Stored({})), "accepted");
-  EXPECT_EQ(Refusal(Stored({}, serverSigning.get(), operatorKey.get())), "accepted");
-  EXPECT_EQ(Refusal(Stored({}, operatorCertificate.get(), operatorKey.get())), "unexpected signer");
+  EXPECT_EQ(Refusal(SignedFields({})), "accepted");
+  EXPECT_EQ(Refusal(SignedFields({}, serverSigning.get(), operatorKey.get())), "accepted");
+  EXPECT_EQ(Refusal(SignedFields({}, operatorCertificate.get(), operatorKey.get())), "unexpected signer");
 
   // A chain of 2: the registrar signing under the root.
   const AutoX509 registrar = TestPKI::LoadCertificate("registrar");
   const AutoEVPKey registrarKey = TestPKI::LoadKey("registrar");
-  EXPECT_EQ(Refusal(Stored({}, registrar.get(), registrarKey.get())), "unexpected depth");
+  EXPECT_EQ(Refusal(SignedFields({}, registrar.get(), registrarKey.get())), "unexpected depth");
 
   // A column that is no signed message, or whose content was changed.
   EXPECT_THROW(Verifier("Content-Type: text/plain\r\n\r\nAAAAAA=="), NotASignedMessage);
   const SignedFieldMap fields{{2, Digest(SerializeSizedText("alice"))}};
-  std::string forged = Stored(fields);
+  std::string forged = SignedFields(fields);
   const std::size_t content = forged.find(FieldListBase64(fields));
   ASSERT_NE(content, std::string::npos);
   forged[content + 20] = forged[content + 20] == 'A' ? 'B' : 'A';
@@ -178,7 +148,7 @@ TEST_F(SignedDataVerifierTest, VerificationSwitchedOff) {
   EXPECT_NO_THROW(Verifier("", false).AddTextField("mallory", 2).Verify());
   const AutoX509 registrar = TestPKI::LoadCertificate("registrar");
   const AutoEVPKey registrarKey = TestPKI::LoadKey("registrar");
-  const std::string stored = Stored({{2, Digest(SerializeSizedText("alice"))}}, registrar.get(), registrarKey.get());
+  const std::string stored = SignedFields({{2, Digest(SerializeSizedText("alice"))}}, registrar.get(), registrarKey.get());
   SignedDataVerifier verifier = Verifier(stored, false);
   EXPECT_EQ(verifier.SignedDigests().size(), 1u);
   EXPECT_NO_THROW(verifier.AddTextField("mallory", 2).Verify());
