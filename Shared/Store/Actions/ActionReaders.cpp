@@ -6,8 +6,8 @@
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ObjectDefinitionColumns.h"
-#include "Shared/Portable/Binary/BinaryValueEncoding.h"
 #include "Shared/Portable/Charsets/WindowsCharacterSetResult.h"
+#include "Shared/Store/Actions/BinaryCollections.h"
 
 #include <string>
 
@@ -38,14 +38,8 @@ void QueryIntegers(DatabaseConnection& connection, std::string_view sql, std::in
 }  // namespace
 
 ActionIDSet ReadActionIDSet(DataReader& body) {
-  std::uint32_t count = 0;
-  ReadUint32(body, count);
   ActionIDSet ids;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint32_t id = 0;
-    ReadUint32(body, id);
-    ids.insert(id);
-  }
+  ReadUInt32SetBinary(body, ids);
   return ids;
 }
 
