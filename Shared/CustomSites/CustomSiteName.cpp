@@ -8,6 +8,7 @@
 #include "Shared/Portable/Charsets/TextEncodings.h"
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Portable/JSON/JSONWriter.h"
+#include "Shared/Portable/Net/RelayProtocol.h"
 #include "Shared/Portable/Net/URLEncoder.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr std::string_view storeNamePrefix = "CustomSite_";
 
 // Bytes that pass into a store name unescaped.
 constexpr CharacterClass storeNameSet =
@@ -31,7 +30,7 @@ bool TryStoreName(UTF8Ref name, AutoUString<UTF8>& result) {
   // names keep distinct store names.
   const auto encoded = TranscodeCharacterSet(DeploymentTextEncoding(), UTF8Ref(blanksReplaced),
                                              InvalidCharacterAction::Escape);
-  std::string storeName(storeNamePrefix);
+  std::string storeName(CustomSitePrefix);
   storeName += URLEncodeToStdString(encoded.Ref().AsData(), storeNameSet);
   std::replace(storeName.begin(), storeName.end(), '%', '-');
   if (storeName.size() > CustomSiteName::MaximumStoreNameLength()) return false;

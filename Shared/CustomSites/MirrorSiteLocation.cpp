@@ -2,6 +2,7 @@
 
 #include "Shared/Portable/Files/FileName.h"
 #include "Shared/Portable/MIME/ManyVersion.h"
+#include "Shared/Portable/Net/RelayProtocol.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
 
 #include <string>
@@ -9,7 +10,7 @@
 FileLocation MirrorSiteLocation(const FileLocation& directory, std::uint64_t siteID, std::uint32_t siteVersion,
                                 const ManyVersion& versionVector) {
   const bool replicated = !(versionVector == ManyVersion());
-  std::string name = replicated ? "manymirror_" : "hestralmirror_";
+  std::string name(replicated ? std::string_view("manymirror_") : MirrorSitePrefix);
   name += FormatDecimalU64(siteID, 1).View();
   name += '_';
   name += FormatDecimalU32(siteVersion, 1).View();

@@ -9,14 +9,13 @@
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Portable/Masthead/Masthead.h"
+#include "Shared/Portable/Net/RelayProtocol.h"
 #include "Shared/Portable/Net/URLPathFunctions.h"
 #include "Shared/Store/SiteStoreNames.h"
 
 #include <string_view>
 
 namespace {
-
-constexpr std::string_view CustomSitePrefix = "CustomSite_";
 
 struct IntegerColumn {
   SQLBIGINT value = 0;

@@ -1,5 +1,6 @@
 #include "Shared/Store/SiteStoreNames.h"
 
+#include "Shared/Portable/Net/RelayProtocol.h"
 #include "Shared/Portable/Numbers/IntegerFormatting.h"
 #include "Shared/Portable/Numbers/IntegerParsing.h"
 
@@ -10,7 +11,6 @@ namespace {
 constexpr std::string_view actionSite = "actionsite";
 constexpr std::string_view mailboxSite = "mailboxsite";
 constexpr std::string_view operatorSite = "opsite";
-constexpr std::string_view customSite = "CustomSite_";
 
 bool HasPrefix(UTF8Ref name, std::string_view prefix) noexcept { return name.View().starts_with(prefix); }
 
@@ -42,7 +42,7 @@ AutoUString<UTF8> OperatorSiteStoreName(std::uint32_t userID) {
 bool IsActionSiteStoreName(UTF8Ref name) noexcept { return name.View() == actionSite; }
 bool IsMailboxSiteStoreName(UTF8Ref name) noexcept { return HasPrefix(name, mailboxSite); }
 bool IsOperatorSiteStoreName(UTF8Ref name) noexcept { return HasPrefix(name, operatorSite); }
-bool IsCustomSiteStoreName(UTF8Ref name) noexcept { return HasPrefix(name, customSite); }
+bool IsCustomSiteStoreName(UTF8Ref name) noexcept { return HasPrefix(name, CustomSitePrefix); }
 
 std::uint32_t MailboxSiteStoreNameComputerID(UTF8Ref name) {
   return ParseUnsigned32(AfterPrefix(name, mailboxSite));

@@ -6,6 +6,7 @@
 
 #include "Shared/Portable/Charsets/IANANamedTextEncoding.h"
 #include "Shared/Portable/Files/FileLocation.h"
+#include "Shared/Portable/Net/RelayProtocol.h"
 #include "Shared/Portable/Text/AutoUString.h"
 #include "Shared/Portable/Zendrel/OpenSSL/AutoX509Stack.h"
 #include "Shared/Sites/ORVSite.h"
@@ -32,5 +33,5 @@ public:
   // character set and labelled with it.
   virtual AutoUString<IANANamedTextEncoding> GetSignedContent(const ORVRemedoID& id) = 0;
   // The file name of a site's directory listing in its folder.
-  virtual UTF8Ref GetSiteDirectoryListing() { return UTF8Ref("__sdirlist"); }
+  virtual UTF8Ref GetSiteDirectoryListing() { return UTF8Ref(SiteDirectoryListingName); }
 };

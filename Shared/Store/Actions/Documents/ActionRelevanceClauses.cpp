@@ -7,6 +7,7 @@
 #include "Shared/Portable/Dates/DateFormatting.h"
 #include "Shared/Portable/Exceptions/RequirementFailure.h"
 #include "Shared/Portable/Grammar/TimeInterval.h"
+#include "Shared/Portable/Net/RelayProtocol.h"
 #include "Shared/Portable/RelevanceEvaluation/Evaluation/RelevanceString.h"
 #include "Shared/Store/Actions/Action.h"
 #include "Shared/Store/Actions/ActionMessageTimeInterval.h"
@@ -192,7 +193,7 @@ Text MakeSourceSiteClause(const Action& action) {
   if (action.SourceSiteURL().View().empty()) return Of("true");
   const BaseURL url(action.SourceSiteURL());
   const std::string_view site = url.GetPath().View();
-  if (site.size() > 10 && site.starts_with("CustomSite_"))
+  if (site.starts_with(CustomSitePrefix))
     return Of("exists site " + QuoteRelevanceString(UTF8Ref(site)).ToStdString());
   return Of("true");
 }
