@@ -1,21 +1,12 @@
-// Where the server's settings live in the registry hive, and the installation
-// defaults of the upload forwarder. Key paths use "\" between keys; the
-// relay-style prefix ends with "_" so that "{app}_{mod}_{var}" completes it.
+// The names under which the server's settings are read, and the installation
+// defaults of the upload forwarder. Where a setting lives in the hive is
+// MakeSettingLocation's to say.
 #pragma once
 
 #include "Shared/Portable/Files/FileLocation.h"
 
 #include <string_view>
 
-// Root of the settings of scope 0, in the current user's hive.
-inline constexpr std::string_view ProductRegistryRoot = "Software\\Orvane\\";
-// Root of the settings of scope 1, in the machine hive.
-inline constexpr std::string_view ProductRegistryRoot32 = "Software\\Wow6432Node\\Orvane\\";
-// Prefix of the key of one relay-style setting (scopes 2 and 3).
-inline constexpr std::string_view RelaySettingsRegistryPrefix =
-    "Software\\Wow6432Node\\Orvane\\HestralClient\\Settings\\Client\\_";
-// Key of the report-posting settings.
-inline constexpr std::string_view PostResultsRegistryKey = "Software\\Wow6432Node\\Orvane\\Hestral Server\\PostResults";
 // The family word under which the deployment-metrics upload reads its settings.
 inline constexpr std::string_view ProductFamilyName = "Orvane";
 // Module part of the upload forwarder's relay-style settings (BufferDirectory,

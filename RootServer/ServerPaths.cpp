@@ -1,10 +1,14 @@
 #include "RootServer/ServerPaths.h"
 
+#include "RootServer/ServerFileNames.h"
+
+#include <string_view>
+
 namespace {
 
-FileLocation KeyStorageFile(UTF8Ref name) {
+FileLocation KeyStorageFile(std::string_view name) {
   try {
-    return FileLocation(GetClientKeyStoragePath(), name);
+    return FileLocation(GetClientKeyStoragePath(), UTF8Ref(name));
   } catch (const MissingRegistrySetting&) {
     return FileLocation();
   }
@@ -12,10 +16,12 @@ FileLocation KeyStorageFile(UTF8Ref name) {
 
 }  // namespace
 
-FileLocation GetClientKeyStoragePath() { return FileLocation(GetClientStoragePath(), "KeyStorage"); }
+FileLocation GetClientKeyStoragePath() {
+  return FileLocation(GetClientStoragePath(), UTF8Ref(KeyStorageFolderName));
+}
 
-FileLocation GetClientCertificatePath() { return KeyStorageFile("__ClientCertificate.crt"); }
-FileLocation GetClientCACertificatePath() { return KeyStorageFile("__ClientCACertificate.crt"); }
-FileLocation GetClientKeyPath() { return KeyStorageFile("__EncryptedClientKey.pvk"); }
-FileLocation GetLegacyClientCertificatePath() { return KeyStorageFile("__ClientCertLegacy.crt"); }
-FileLocation GetLegacyClientCACertificatePath() { return KeyStorageFile("__ClientCACertLegacy.crt"); }
+FileLocation GetClientCertificatePath() { return KeyStorageFile(ClientCertificateFileName); }
+FileLocation GetClientCACertificatePath() { return KeyStorageFile(ClientCACertificateFileName); }
+FileLocation GetClientKeyPath() { return KeyStorageFile(EncryptedClientKeyFileName); }
+FileLocation GetLegacyClientCertificatePath() { return KeyStorageFile(LegacyClientCertificateFileName); }
+FileLocation GetLegacyClientCACertificatePath() { return KeyStorageFile(LegacyClientCACertificateFileName); }
