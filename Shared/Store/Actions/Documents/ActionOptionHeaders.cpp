@@ -60,7 +60,8 @@ Text EncodeGroupName(UTF8Ref name) {
 
 bool LockingExemptIsLeftOut(const Action& action) {
   if (!action.HasSource() || action.IsCustomActionScript() || action.Kind() == OtherActionKind) return false;
-  const std::string_view site = BaseURL(action.SourceSiteURL()).GetPath().View();
+  const BaseURL url(action.SourceSiteURL());
+  const std::string_view site = url.GetPath().View();
   return site != "actionsite" && !site.starts_with("opsite");
 }
 

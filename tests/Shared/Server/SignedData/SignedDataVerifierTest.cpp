@@ -172,7 +172,8 @@ TEST_F(SignedDataVerifierTest, FieldListForm) {
   EXPECT_EQ(fields, (SignedFieldMap{{1, std::string(64, 'b')}, {3, std::string(64, 'a')}}));
 
   // A repeated number keeps its last digest.
-  const std::string repeated("\x02\0\0\0\x05\0\0\0\x01\0\0\0x\x05\0\0\0\x01\0\0\0y", 28);
+  static constexpr char kRepeated[] = "\x02\0\0\0\x05\0\0\0\x01\0\0\0x\x05\0\0\0\x01\0\0\0y";
+  const std::string repeated(kRepeated, sizeof kRepeated - 1);
   ConstDataReader twice{ConstData(repeated)};
   ReadSignedFieldList(twice, fields);
   EXPECT_EQ(fields, (SignedFieldMap{{5, "y"}}));
