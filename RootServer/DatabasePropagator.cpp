@@ -24,6 +24,8 @@
 #include "Shared/Portable/Platform/Event.h"
 #include "Shared/Portable/Platform/ThreadName.h"
 #include "Shared/Portable/Settings/ServerFolders.h"
+#include "Shared/Server/Operators/ServerRowSignatureCheck.h"
+#include "Shared/Sites/MastheadLoader.h"
 #include "Shared/Sites/ServerSigningCertificates.h"
 #include "Shared/Sites/Settings/ClientSettingReaders.h"
 #include "Shared/Store/ContentItems/ORVRemedoObject.h"
@@ -157,6 +159,9 @@ void DatabasePropagator::ExportPendingSites(DatabaseConnection& connection, cons
   const AutoX509 certificate = ReadServerSigningCertificate(connection);
   const AutoX509Stack chain = BuildCertificateChain(connection, certificate.get());
   const ExportSigningContext signing{certificate.get(), chain.Get(), key.get(), true};
+  // Operator rows are checked against the deployment's masthead as the export reads them.
+  const MastheadLoader loader(chain.Get(), certificate.get(), key.get(), masthead_);
+  ServerRowSignatureCheck rowSignatures(loader, true);
   CertificateStoreCollection certificateStores;
   SiteCertificatesFilter filter = SiteCertificatesFilter::ForAllowedAlgorithms();
   GetCertificateStoreCollection(connection, certificateStores, filter);
@@ -166,7 +171,7 @@ void DatabasePropagator::ExportPendingSites(DatabaseConnection& connection, cons
     const TemporaryDirectoryLocation folder(FileLocation::TemporaryDirectory());
     const DateTime epoch = GetActionSiteCreationTime(connection);
     ORVMIMEExporter exporter(masthead_, site, connection, epoch, folder.Location(), objects_, contentItems_,
-                             liveActions_, startVersions, certificateStores, signing);
+                             liveActions_, startVersions, certificateStores, signing, rowSignatures);
     const ManyVersion sourceVersions = exporter.ExportMIME();
     PublishSiteVersion(storeName.Ref(), folder.Location(), connection, masthead_, epoch, exporter.FileVersions(),
                        sourceVersions, SiteSigningMaterial{certificate.get(), key.get(), chain.Get()});

@@ -22,7 +22,8 @@ struct TimestampColumn {
   SQLLEN indicator = 0;
 };
 
-std::vector<StoredSiteDocument> ReadDocuments(DatabaseConnection& connection, std::string_view sql) {
+std::vector<StoredSiteDocument> ReadDocuments(DatabaseConnection& connection, std::string_view sql,
+                                              bool withSignedData) {
   ODBCStatement statement(connection.GetODBCConnection());
   SQLINTEGER id = 0;
   SQLLEN idIndicator = 0;
@@ -36,6 +37,7 @@ std::vector<StoredSiteDocument> ReadDocuments(DatabaseConnection& connection, st
     document.id = static_cast<std::uint32_t>(id);
     document.modified = modified.Microseconds();
     document.document = statement.GetStringColumn(3);
+    if (withSignedData) document.signedData = statement.GetStringColumn(4);
     if (!document.document.Empty()) documents.push_back(std::move(document));
   }
   return documents;
@@ -44,11 +46,11 @@ std::vector<StoredSiteDocument> ReadDocuments(DatabaseConnection& connection, st
 }  // namespace
 
 std::vector<StoredSiteDocument> ReadManagementRightsDocuments(DatabaseConnection& connection) {
-  return ReadDocuments(connection, ActionSiteDocumentQueries::ManagementRights);
+  return ReadDocuments(connection, ActionSiteDocumentQueries::ManagementRights, true);
 }
 
 std::vector<StoredSiteDocument> ReadRoleSubscriptionDocuments(DatabaseConnection& connection) {
-  return ReadDocuments(connection, ActionSiteDocumentQueries::RoleSubscriptions);
+  return ReadDocuments(connection, ActionSiteDocumentQueries::RoleSubscriptions, false);
 }
 
 RevokedComputerCertificates ReadRevokedComputerCertificates(DatabaseConnection& connection) {

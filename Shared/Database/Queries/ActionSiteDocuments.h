@@ -1,7 +1,7 @@
 // The deployment-wide documents that the master action site carries besides
 // content: operators' signed management rights, roles' signed subscription
 // actions, and the revoked computer certificates. Readers only; the
-// documents' signatures are the caller's to check.
+// documents' signatures, and the rows' own, are the caller's to check.
 #pragma once
 
 #include "Shared/Portable/Text/AutoUString.h"
@@ -29,6 +29,8 @@ struct StoredSiteDocument {
   std::uint32_t id = 0;
   std::int64_t modified = 0;
   AutoUString<UTF8> document;
+  // The row's own signature over its fields; read with management rights only.
+  AutoUString<UTF8> signedData;
 };
 
 // In row order.

@@ -38,6 +38,7 @@
 #include "Shared/Sites/Subscription/VerifySubscription.h"
 #include "Shared/Sites/Verification/TextfieldsHash.h"
 #include "Shared/Store/Actions/ActionReaders.h"
+#include "Shared/Store/Export/RowSignatureCheck.h"
 #include "Shared/Store/Analyses/AnalysisActivation.h"
 #include "Shared/Store/Properties/RetrievedProperty.h"
 
@@ -122,7 +123,7 @@ ORVMIMEExporter::ORVMIMEExporter(const Masthead& masthead, const PropagationSite
                                  const ActionSiteObjectMap& objects, const ActionSiteContentCache& contentItems,
                                  const LiveActionCache& actions, const ManyVersion& startVersions,
                                  const CertificateStoreCollection& certificateStores,
-                                 const ExportSigningContext& signingContext)
+                                 const ExportSigningContext& signingContext, RowSignatureCheck& rowSignatures)
     : masthead_(masthead),
       site_(site),
       connection_(connection),
@@ -133,6 +134,7 @@ ORVMIMEExporter::ORVMIMEExporter(const Masthead& masthead, const PropagationSite
       actions_(actions),
       certificateStores_(certificateStores),
       signingContext_(signingContext),
+      rowSignatures_(rowSignatures),
       sourceVersions_(startVersions),
       startVersions_(startVersions),
       useServerPrefixedIDs_(GetAdminFieldBool(connection, Use701ActionSiteFileNamesFieldID, false)),
@@ -425,6 +427,7 @@ void ORVMIMEExporter::WriteSubscriptionFile(const ORVSite& site, UTF8Ref documen
 
 void ORVMIMEExporter::WriteManagementRightsFiles() {
   for (const StoredSiteDocument& rights : ReadManagementRightsDocuments(connection_)) {
+    if (!rowSignatures_.IsManagementRightsRowSigned(rights)) continue;
     const AutoUString<IANANamedTextEncoding> document =
         TranscodeCharacterSet(DeploymentTextEncoding(), rights.document.Ref(), InvalidCharacterAction::Substitute);
     VerifyStoredDocument(document, true);

@@ -26,6 +26,7 @@ class DatabaseConnection;
 class IssuingFields;
 class Masthead;
 class RetrievedProperty;
+class RowSignatureCheck;
 struct ORVSite;
 typedef struct evp_pkey_st EVP_PKEY;
 typedef struct x509_st X509;
@@ -58,12 +59,14 @@ OpenSSLHashValue ReadSignedFileHash(const AutoUString<IANANamedTextEncoding>& do
 class ORVMIMEExporter {
 public:
   // Every input is the caller's and must outlive the exporter. Creates the
-  // two digest files in the working directory.
+  // two digest files in the working directory. An operator's management
+  // rights are written only when the row signature check vouches for them.
   ORVMIMEExporter(const Masthead& masthead, const PropagationSite& site, DatabaseConnection& connection,
                   const DateTime& actionSiteEpoch, const FileLocation& workDirectory,
                   const ActionSiteObjectMap& objects, const ActionSiteContentCache& contentItems,
                   const LiveActionCache& actions, const ManyVersion& startVersions,
-                  const CertificateStoreCollection& certificateStores, const ExportSigningContext& signingContext);
+                  const CertificateStoreCollection& certificateStores, const ExportSigningContext& signingContext,
+                  RowSignatureCheck& rowSignatures);
   ORVMIMEExporter(const ORVMIMEExporter&) = delete;
   ORVMIMEExporter& operator=(const ORVMIMEExporter&) = delete;
 
@@ -120,6 +123,7 @@ private:
   const LiveActionCache& actions_;
   const CertificateStoreCollection& certificateStores_;
   const ExportSigningContext& signingContext_;
+  RowSignatureCheck& rowSignatures_;
 
   FileVersionMap fileVersions_;
   ManyVersion sourceVersions_;

@@ -1,6 +1,7 @@
 #include "Shared/Store/Export/ORVMIMEExporter.h"
 
 #include "Shared/Database/Certificates/CertificateStoreCollection.h"
+#include "Shared/Database/Queries/ActionSiteDocuments.h"
 #include "Shared/Portable/Charsets/TextFiles.h"
 #include "Shared/Portable/Files/FileLoop.h"
 #include "Shared/Portable/Masthead/Masthead.h"
@@ -9,12 +10,16 @@
 #include "Shared/Portable/Zendrel/OpenSSL/OpenSSLHashReceiver.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509CRL.h"
 #include "Shared/Portable/Zendrel/OpenSSL/X509Certificate.h"
+#include "Shared/Store/Export/RowSignatureCheck.h"
 #include "tests/Shared/Sites/SigningTestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +40,17 @@ TEST(FormatObjectIDTest, ServerPartPrefixedWhenAskedOrPresent) {
   };
   for (const auto& c : cases) EXPECT_EQ(FormatObjectID(c.id, c.prefixed).View(), c.text) << c.id;
 }
+
+// Refuses the operator rows named; records the signatures it was shown.
+class RowSignatures : public RowSignatureCheck {
+public:
+  bool IsManagementRightsRowSigned(const StoredSiteDocument& row) override {
+    shown[row.id] = row.signedData.ToStdString();
+    return refused.count(row.id) == 0;
+  }
+  std::set<std::uint32_t> refused;
+  std::map<std::uint32_t, std::string> shown;
+};
 
 class ORVMIMEExporterTest : public SigningTestDatabase {
 protected:
@@ -89,7 +105,8 @@ protected:
     GetCertificateStoreCollectionFilter keepAll;
     GetCertificateStoreCollection(*connection_, stores, keepAll);
     exporter_ = std::make_unique<ORVMIMEExporter>(masthead, site, *connection_, epoch_, work_, objects_, content_,
-                                                  actions_, ManyVersion({0, 0, 0, 5}), stores, signing_);
+                                                  actions_, ManyVersion({0, 0, 0, 5}), stores, signing_,
+                                                  rowSignatures_);
     return exporter_->ExportMIME();
   }
   std::set<std::string> Files() {
@@ -105,6 +122,7 @@ protected:
   ActionSiteContentCache content_;
   LiveActionCache actions_;
   ExportSigningContext signing_;
+  RowSignatures rowSignatures_;
   DateTime epoch_{1'600'000'000'000'000, TimeZone(0)};
   std::unique_ptr<ORVMIMEExporter> exporter_;
 };
@@ -148,14 +166,17 @@ TEST_F(ORVMIMEExporterTest, AFileThatNoLongerMatchesItsSignedDigestFailsTheSite)
 TEST_F(ORVMIMEExporterTest, TheMasterActionSiteTakesItsOwnContentAndTheDeploymentDocuments) {
   AddSiteFile(0x100, "custom.txt", "custom", "custom", "Patches");
   AddSiteFile(0x101, "master.txt", "master", "master", "");
-  for (const char* id : {"7", "8"})
+  // Operator 9's row does not pass the row signature check.
+  for (const auto& [id, rights] : {std::pair{"7", "'rights of seven'"}, {"8", "NULL"}, {"9", "'rights of nine'"}})
     Run(std::string("INSERT INTO USERINFO (Username, MastheadUsername, UserCreationTime, LastLoginTime, UserID, "
                     "UnmanagedAssetPrivilege, IsMaster, CustomContent, PasswordLastChanged, CanCreateActions, "
                     "PostActionBehavior, ActionScriptCommands, CanLock, CanSendMultipleRefresh, CanSubmitQueries, "
-                    "ConsoleLogin, APILogin, WebUILogin, ManagementRightsSMIME, ManagementRightsModified) VALUES "
-                    "('op") + id + "', 'op" + id + "', now(), now(), " + id + ", 0, 0, 0, now(), 0, 0, 0, 0, 0, 0, "
-        "0, 0, 0, " + (id[0] == '7' ? "'rights of seven'" : "NULL") + ", '2021-01-02 03:04:05')");
+                    "ConsoleLogin, APILogin, WebUILogin, ManagementRightsSMIME, ManagementRightsModified, "
+                    "SignedData) VALUES ('op") + id + "', 'op" + id + "', now(), now(), " + id +
+        ", 0, 0, 0, now(), 0, 0, 0, 0, 0, 0, 0, 0, 0, " + rights + ", '2021-01-02 03:04:05', 'signature " + id + "')");
+  rowSignatures_.refused = {9};
   Export(PropagationSite::MasterActionSite());
+  EXPECT_EQ(rowSignatures_.shown, (std::map<std::uint32_t, std::string>{{7, "signature 7"}, {9, "signature 9"}}));
   EXPECT_EQ(Files(), (std::set<std::string>{"master.txt", "ActionSite.aqdm", "Management rights for user 7.qdx",
                                             "ActionSiteEpoch.txt", "CertStore.dat"}));
   EXPECT_EQ(Read("Management rights for user 7.qdx"), "rights of seven");
