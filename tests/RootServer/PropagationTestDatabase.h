@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Shared/Portable/Settings/ConfigurationString.h"
-#include "Shared/Portable/Zendrel/OpenSSL/X509Certificate.h"
 #include "Shared/Sites/PropagationSite.h"
 #include "tests/Shared/Sites/SigningTestDatabase.h"
 
@@ -31,18 +30,6 @@ protected:
     PropagationSiteSet sites;
     sites.Add(site);
     InsertPendingPropagations(*connection_, sites);
-  }
-  // The test PKI's "client12" as computer 12's revoked certificate, which
-  // the action site's revocation list then names.
-  void RevokeComputer12() {
-    std::string hex;
-    for (const std::uint8_t byte : CertificateToDER(TestPKI::LoadCertificate("client12").get())) {
-      static const char digits[] = "0123456789abcdef";
-      hex += digits[byte >> 4];
-      hex += digits[byte & 15];
-    }
-    Run("INSERT INTO COMPUTER_CERTIFICATES (ComputerID, Certificate, IsRevoked, RevokedTime) VALUES (12, decode('" +
-        hex + "', 'hex'), 1, '2022-03-04 05:06:07')");
   }
   std::string Listings() {
     return Value("SELECT coalesce(string_agg(SiteTag || ':' || Version || ':' || encode(ManyVersion, 'hex'), ',' "

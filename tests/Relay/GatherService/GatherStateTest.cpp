@@ -275,14 +275,17 @@ TEST_F(GatherOutcomeTest, ANewVersionIsCommittedSavedAndRaisesTheWebUIVersion) {
   EXPECT_EQ(WebUIVersion(), "7");
 }
 
+// One reported gather outcome: the site, its version and many-version.
+struct GatherOutcomeCase {
+  const char* label;
+  std::uint32_t siteID;
+  std::uint32_t version;
+  ManyVersion manyVersion;
+};
+
 TEST_F(GatherOutcomeTest, AVersionTheRecordCoversOnlyMarksTheSiteAvailable) {
   // Site 2 failed its last gather at version 5; site 3 holds many-version 3,1.
-  const struct {
-    const char* label;
-    std::uint32_t siteID;
-    std::uint32_t version;
-    ManyVersion manyVersion;
-  } cases[] = {
+  const GatherOutcomeCase cases[] = {
       {"the committed version again", 2, 5, ManyVersion()},
       {"an older version", 2, 4, ManyVersion()},
       {"the committed many-version again", 3, 9, ManyVersion{3, 1}},
@@ -307,12 +310,7 @@ TEST_F(GatherOutcomeTest, AVersionTheRecordCoversOnlyMarksTheSiteAvailable) {
 }
 
 TEST_F(GatherOutcomeTest, ANewerVersionAloneOrAManyVersionNotCoveredIsNew) {
-  const struct {
-    const char* label;
-    std::uint32_t siteID;
-    std::uint32_t version;
-    ManyVersion manyVersion;
-  } cases[] = {
+  const GatherOutcomeCase cases[] = {
       {"a higher version without a many-version", 2, 6, ManyVersion()},
       {"a many-version with a counter ahead", 3, 2, ManyVersion{2, 2}},
   };

@@ -10,13 +10,16 @@
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/DatabaseSecurityData.h"
 #include "Shared/Database/ODBCStatement.h"
+#include "Shared/Portable/Codecs/HexEncoder.h"
 #include "Shared/Portable/Files/FileLocation.h"
 #include "Shared/Portable/Zendrel/OpenSSL/PrivateKeyFile.h"
+#include "Shared/Portable/Zendrel/OpenSSL/X509Certificate.h"
 #include "tests/Shared/Database/Certificates/StoredCertificates.h"
 #include "tests/Shared/Portable/Masthead/MastheadTestSupport.h"
 #include "tests/Support/ScopedEnvironmentVariable.h"
 #include "tests/Support/SchemaTestDatabase.h"
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,6 +59,13 @@ protected:
   }
   void StoreCertificate(const std::string& member) {
     StoreCertificateRow(*connection_, TestPKI::LoadCertificate(member).get());
+  }
+  // The test PKI's "client12" as computer 12's revoked certificate, which
+  // the action site's revocation list then names.
+  void RevokeComputer12() {
+    const std::vector<std::uint8_t> der = CertificateToDER(TestPKI::LoadCertificate("client12").get());
+    Run("INSERT INTO COMPUTER_CERTIFICATES (ComputerID, Certificate, IsRevoked, RevokedTime) VALUES (12, decode('" +
+        HexEncodeBytes(ConstData(der.data(), der.size())) + "', 'hex'), 1, '2022-03-04 05:06:07')");
   }
 
   FileLocation KeyFile() const { return FileLocation(UTF8Ref(directory_.Join("EncryptedServerSigningKey"))); }

@@ -194,14 +194,7 @@ TEST_F(ORVMIMEExporterTest, RevokedComputerCertificatesTravelAsAListSignedByTheS
   Export(PropagationSite::MasterActionSite());
   EXPECT_EQ(Files().count("ComputersRevoked.crl"), 0u);  // nothing revoked
 
-  std::string hex;
-  for (const std::uint8_t byte : CertificateToDER(TestPKI::LoadCertificate("client12").get())) {
-    static const char digits[] = "0123456789abcdef";
-    hex += digits[byte >> 4];
-    hex += digits[byte & 15];
-  }
-  Run("INSERT INTO COMPUTER_CERTIFICATES (ComputerID, Certificate, IsRevoked, RevokedTime) VALUES (12, decode('" +
-      hex + "', 'hex'), 1, '2022-03-04 05:06:07')");
+  RevokeComputer12();
   work_.DeleteTree();
   work_.CreateDirectory();
   Export(PropagationSite::MasterActionSite());
