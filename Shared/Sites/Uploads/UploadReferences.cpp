@@ -91,6 +91,20 @@ struct UploadKey {
   }
 };
 
+// One reference of an upload: BaseDirectory, FileName and ReferenceID from
+// `first` on, then the operator's ID unless every reference is visible.
+struct ReferenceKey {
+  UploadKey key;
+  IntegerParameters integers;
+
+  void Bind(ODBCStatement& statement, SQLUSMALLINT first, std::uint8_t baseDirectory, UTF8Ref fileName,
+            std::int32_t referenceID, bool unrestricted, std::int32_t operatorID) {
+    key.Bind(statement, first, baseDirectory, fileName);
+    integers.Bind(statement, static_cast<SQLUSMALLINT>(first + 2), SQL_INTEGER, referenceID);
+    if (!unrestricted) integers.Bind(statement, static_cast<SQLUSMALLINT>(first + 3), SQL_INTEGER, operatorID);
+  }
+};
+
 std::optional<std::int32_t> GetOptionalInt32(ODBCStatement& statement, SQLUSMALLINT column) {
   SQLINTEGER value = 0;
   SQLLEN indicator = 0;
@@ -146,11 +160,8 @@ void DeleteUploadReference(DatabaseConnection& connection, std::uint8_t baseDire
                            std::int32_t referenceID, bool unrestricted, std::int32_t operatorID) {
   const TimingScope timing("DeleteUploadReference");
   ODBCStatement statement(connection.GetODBCConnection());
-  UploadKey key;
-  IntegerParameters values;
-  key.Bind(statement, 1, baseDirectory, fileName);
-  values.Bind(statement, 3, SQL_INTEGER, referenceID);
-  if (!unrestricted) values.Bind(statement, 4, SQL_INTEGER, operatorID);
+  ReferenceKey key;
+  key.Bind(statement, 1, baseDirectory, fileName, referenceID, unrestricted, operatorID);
   statement.ExecuteDirect(UTF8Ref(unrestricted ? ReferenceDelete : VisibleReferenceDelete));
 }
 
@@ -167,11 +178,8 @@ std::unique_ptr<UploadReference> GetUploadReference(DatabaseConnection& connecti
                                                     std::int32_t operatorID) {
   const TimingScope timing("GetUploadReference");
   ODBCStatement statement(connection.GetODBCConnection());
-  UploadKey key;
-  IntegerParameters values;
-  key.Bind(statement, 1, baseDirectory, fileName);
-  values.Bind(statement, 3, SQL_INTEGER, referenceID);
-  if (!unrestricted) values.Bind(statement, 4, SQL_INTEGER, operatorID);
+  ReferenceKey key;
+  key.Bind(statement, 1, baseDirectory, fileName, referenceID, unrestricted, operatorID);
   if (!HasRow(statement, unrestricted ? ReferenceSelect : VisibleReferenceSelect)) return nullptr;
   auto reference = std::make_unique<UploadReference>(KeyedReference(baseDirectory, fileName, referenceID));
   GetReferenceColumns(statement, 1, *reference);
@@ -201,11 +209,8 @@ bool IsUploadReference(DatabaseConnection& connection, std::uint8_t baseDirector
                        std::int32_t referenceID, bool unrestricted, std::int32_t operatorID) {
   const TimingScope timing("IsUploadReference");
   ODBCStatement statement(connection.GetODBCConnection());
-  UploadKey key;
-  IntegerParameters values;
-  key.Bind(statement, 1, baseDirectory, fileName);
-  values.Bind(statement, 3, SQL_INTEGER, referenceID);
-  if (!unrestricted) values.Bind(statement, 4, SQL_INTEGER, operatorID);
+  ReferenceKey key;
+  key.Bind(statement, 1, baseDirectory, fileName, referenceID, unrestricted, operatorID);
   return HasRow(statement, unrestricted ? ReferenceIs : VisibleReferenceIs);
 }
 
@@ -215,10 +220,8 @@ void UpdateUploadReferenceIsPrivate(DatabaseConnection& connection, std::uint8_t
   const TimingScope timing("UpdateUploadReferenceIsPrivate");
   ODBCStatement statement(connection.GetODBCConnection());
   IntegerParameters values;
-  UploadKey key;
+  ReferenceKey key;
   values.Bind(statement, 1, SQL_TINYINT, isPrivate ? 1 : 0);
-  key.Bind(statement, 2, baseDirectory, fileName);
-  values.Bind(statement, 4, SQL_INTEGER, referenceID);
-  if (!unrestricted) values.Bind(statement, 5, SQL_INTEGER, operatorID);
+  key.Bind(statement, 2, baseDirectory, fileName, referenceID, unrestricted, operatorID);
   statement.ExecuteDirect(UTF8Ref(unrestricted ? PrivacyUpdate : VisiblePrivacyUpdate));
 }
