@@ -46,15 +46,7 @@ AutoX509 ReadEncryptionCertificate(const FileLocation& mastheadFile) {
 }
 
 bool MastheadFileRequiresFIPS(const FileLocation& mastheadFile) {
-  const std::string text = ReadMastheadFileText(mastheadFile);
-  MastheadHeaderFields fields;
-  MastheadPartRanges ranges;
-  MastheadHeaderSetMaker headers;
-  headers.Bind(fields, MastheadFormatVersion);
-  MastheadPartLocator parts;
-  parts.Reset(ranges);
-  ParseUnverifiedMasthead(ConstData(text), headers, parts);
-  return fields.requireFIPS != 0;
+  return ReadUnverifiedMastheadHeaders(mastheadFile).requireFIPS != 0;
 }
 
 void ConfirmMastheadFIPSChoice(const FileLocation& mastheadFile, bool chosen) {

@@ -10,6 +10,7 @@
 #include "Shared/Portable/Zendrel/OpenSSL/SignedMessageMaker.h"
 
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -172,4 +173,16 @@ void ParseUnverifiedMasthead(ConstData text, MastheadHeaderSetMaker& headers, Ma
   lines.Start();
   lines.Receive(text);
   lines.End();
+}
+
+MastheadHeaderFields ReadUnverifiedMastheadHeaders(const FileLocation& mastheadFile) {
+  const std::string text = ReadMastheadFileText(mastheadFile);
+  MastheadHeaderFields fields;
+  MastheadPartRanges ranges;
+  MastheadHeaderSetMaker headers;
+  headers.Bind(fields, MastheadFormatVersion);
+  MastheadPartLocator parts;
+  parts.Reset(ranges);
+  ParseUnverifiedMasthead(ConstData(text), headers, parts);
+  return fields;
 }

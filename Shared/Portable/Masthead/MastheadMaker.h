@@ -108,3 +108,8 @@ void ParseMastheadMessage(ConstData text, MastheadHeaderSetMaker& headers, Masth
 // Reads the headers and parts of a masthead without checking its signature
 // (none is needed for what can be read before the library is bound).
 void ParseUnverifiedMasthead(ConstData text, MastheadHeaderSetMaker& headers, MastheadPartLocator& parts);
+
+// Every header of a masthead file, read without checking its signature: use
+// the result only where a forged value can do no more harm than a wrong
+// setting would. The file layer's errors and NotAMasthead pass through.
+MastheadHeaderFields ReadUnverifiedMastheadHeaders(const FileLocation& mastheadFile);
