@@ -2,25 +2,17 @@
 
 #include "Shared/CustomSites/CustomSiteName.h"
 #include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Portable/Logging/LogLine.h"
 #include "Shared/Portable/Logging/LogManager.h"
 
 #include <sqlext.h>
 
-namespace {
-
-void BindSequence(ODBCStatement& statement, SQLBIGINT& sequence) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), 1, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
-                                         &sequence, 0, nullptr));
-}
-
-}  // namespace
-
 std::set<PropagationSite> ReadPendingPropagations(DatabaseConnection& connection, std::int64_t highestSequence) {
   ODBCStatement statement(connection.GetODBCConnection());
   SQLBIGINT sequence = highestSequence;
-  BindSequence(statement, sequence);
+  BindInputParameter(statement, 1, sequence);
   statement.ExecuteDirect(UTF8Ref(ReadPendingPropagationsQuery::Text));
   std::set<PropagationSite> sites;
   while (statement.Fetch()) {
@@ -43,6 +35,6 @@ std::set<PropagationSite> ReadPendingPropagations(DatabaseConnection& connection
 void DeletePendingPropagations(DatabaseConnection& connection, std::int64_t highestSequence) {
   ODBCStatement statement(connection.GetODBCConnection());
   SQLBIGINT sequence = highestSequence;
-  BindSequence(statement, sequence);
+  BindInputParameter(statement, 1, sequence);
   statement.ExecuteDirect(UTF8Ref(DeletePendingPropagationsStatement::Text));
 }

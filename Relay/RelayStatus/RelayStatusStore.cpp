@@ -1,6 +1,7 @@
 #include "Relay/RelayStatus/RelayStatusStore.h"
 
 #include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ReadDatabaseConnectionParameters.h"
@@ -22,11 +23,6 @@ struct UpdateRelayStatusCall {
 
 constexpr std::uint64_t MicrosecondsPerMinute = 60'000'000;
 
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, std::int32_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
-                                         0, 0, &value, 0, nullptr));
-}
-
 }  // namespace
 
 void StoreRelayStatus(RelayStatusStore& store, DatabaseConnection& connection) {
@@ -38,8 +34,8 @@ void StoreRelayStatus(RelayStatusStore& store, DatabaseConnection& connection) {
     std::int32_t relay = 0;
     std::int32_t value = 0;
     SQLBindCharParameter<256> name;
-    BindInteger(statement, 1, relay);
-    BindInteger(statement, 3, value);
+    BindInputParameter(statement, 1, relay);
+    BindInputParameter(statement, 3, value);
     for (const auto& [relayID, names] : statuses) {
       for (const auto& [statusName, statusValue] : names) {
         relay = relayID;

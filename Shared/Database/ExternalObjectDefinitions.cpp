@@ -6,6 +6,7 @@
 #include "Shared/Database/Interface/ServerDataReceiver.h"
 #include "Shared/Database/Interface/ServerDataUser.h"
 #include "Shared/Database/ODBCException.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ODBCTransaction.h"
@@ -23,21 +24,6 @@
 namespace {
 
 constexpr std::size_t VersionBufferSize = 512;
-
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, std::int32_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
-                                         0, &value, 0, nullptr));
-}
-
-void BindSmallInt(ODBCStatement& statement, SQLUSMALLINT parameter, std::int16_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT,
-                                         0, 0, &value, 0, nullptr));
-}
-
-void BindTinyInt(ODBCStatement& statement, SQLUSMALLINT parameter, std::uint8_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_UTINYINT, SQL_TINYINT,
-                                         0, 0, &value, 0, nullptr));
-}
 
 // Runs an object query and hands each row, read into an object that starts
 // as `prototype`, to `onRow`; stops when onRow returns false.
@@ -74,14 +60,14 @@ std::size_t NewObjectVersion(DatabaseConnection& connection, ODBCStatement& stat
                                              SQL_VARBINARY, VersionBufferSize, 0, version, VersionBufferSize,
                                              &length));
       sitename.Bind(statement, 2, object.Sitename.Ref(), false);
-      BindInteger(statement, 3, id);
-      BindSmallInt(statement, 4, isRemedo);
+      BindInputParameter(statement, 3, id);
+      BindInputParameter(statement, 4, isRemedo);
       statement.ExecuteDirect(UTF8Ref(StatementText<UpdateObjectManyVersionCall>(connection.GetDatabaseKind())));
       break;
     case DatabaseKind::PostgreSQL:
       sitename.Bind(statement, 1, object.Sitename.Ref(), false);
-      BindInteger(statement, 2, id);
-      BindSmallInt(statement, 3, isRemedo);
+      BindInputParameter(statement, 2, id);
+      BindInputParameter(statement, 3, isRemedo);
       statement.CheckResult(
           SQLBindCol(statement.GetHandle(), 1, SQL_C_BINARY, version, VersionBufferSize, &length));
       statement.ExecuteDirect(UTF8Ref(UpdateObjectManyVersionCall::PostgreSQL));
@@ -116,15 +102,15 @@ ManyVersion StoreExternalObjectDefinition(DatabaseConnection& connection, const 
   SQLLEN fieldsLength = static_cast<SQLLEN>(fields.Length());
   const SQLHSTMT handle = statement.GetHandle();
   sitename.Bind(statement, 1, object.Sitename.Ref(), false);
-  BindInteger(statement, 2, id);
-  BindSmallInt(statement, 3, isRemedo);
+  BindInputParameter(statement, 2, id);
+  BindInputParameter(statement, 3, isRemedo);
   statement.CheckResult(SQLBindParameter(handle, 4, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, VersionBufferSize, 0,
                                          version, VersionBufferSize, &versionLength));
-  BindInteger(statement, 5, parentID);
+  BindInputParameter(statement, 5, parentID);
   statement.CheckResult(SQLBindParameter(handle, 6, SQL_PARAM_INPUT, SQL_C_TIMESTAMP, SQL_TIMESTAMP, 19, 3,
                                          &creationTime, 0, nullptr));
   username.Bind(statement, 7, object.Username.Ref(), false);
-  BindSmallInt(statement, 8, contentType);
+  BindInputParameter(statement, 8, contentType);
   name.Bind(statement, 9, object.Name.Ref(), false);
   statement.CheckResult(SQLBindParameter(handle, 10, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0,
                                          const_cast<char*>(fields.Begin()), fieldsLength, &fieldsLength));
@@ -141,8 +127,8 @@ std::optional<DatabaseObject> FetchExternalObjectDefinitions(DatabaseConnection&
   std::int32_t idValue = static_cast<std::int32_t>(id);
   std::uint8_t isRemedoValue = isRemedo ? 1 : 0;
   sitenameParameter.Bind(statement, 1, sitename, false);
-  BindInteger(statement, 2, idValue);
-  BindTinyInt(statement, 3, isRemedoValue);
+  BindInputParameter(statement, 2, idValue);
+  BindInputParameter(statement, 3, isRemedoValue);
   std::optional<DatabaseObject> found;
   RunObjectQuery(statement, ExternalObjectStatements::FetchOne, true, Prototype(sitename, isRemedo),
                  [&](DatabaseObject&& object) {
@@ -165,7 +151,7 @@ std::optional<DatabaseObject> FetchExternalObjectOfContentType2(DatabaseConnecti
   SQLBindCharParameter<128> sitenameParameter;
   std::int32_t idValue = static_cast<std::int32_t>(id);
   sitenameParameter.Bind(statement, 1, sitename, false);
-  BindInteger(statement, 2, idValue);
+  BindInputParameter(statement, 2, idValue);
   std::optional<DatabaseObject> found;
   RunObjectQuery(statement, ExternalObjectStatements::FetchContentType2, true, Prototype(sitename, false),
                  [&](DatabaseObject&& object) {
@@ -191,7 +177,7 @@ void FetchExternalObjectsOfContentType(DatabaseConnection& connection, UTF8Ref s
                                        std::vector<DatabaseObject>& objects) {
   ODBCStatement statement(connection.GetODBCConnection());
   SQLBindCharParameter<128> sitenameParameter;
-  BindSmallInt(statement, 1, contentType);
+  BindInputParameter(statement, 1, contentType);
   sitenameParameter.Bind(statement, 2, sitename, false);
   DatabaseObject prototype = Prototype(sitename, true);
   prototype.ContentType = static_cast<std::uint32_t>(static_cast<std::uint16_t>(contentType));

@@ -9,6 +9,7 @@
 #include "Shared/Database/Interface/ServerDataRowEncoding.h"
 #include "Shared/Database/Interface/ServerDataUser.h"
 #include "Shared/Database/Interface/ServerDataWriter.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/Queries/LastUsedSequence.h"
 #include "Shared/Database/Queries/VisibleComputersTable.h"
@@ -34,16 +35,6 @@ constexpr std::string_view CertificateInsert =
 
 UTF8Ref ComputerIDText(const X509* certificate) {
   return UTF8Ref(CertificateAttribute(certificate, ConstData(ComputerIDPrefix)).View());
-}
-
-void BindComputerID(ODBCStatement& statement, SQLUSMALLINT parameter, SQLINTEGER& id) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
-                                         0, 0, &id, 0, nullptr));
-}
-
-void BindSequence(ODBCStatement& statement, SQLUSMALLINT parameter, SQLBIGINT& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT,
-                                         0, 0, &value, 0, nullptr));
 }
 
 // The ComputerID column of every row, as the computer's unsigned ID.
@@ -86,7 +77,7 @@ ComputerIDSet GetRevokedComputerIDs(DatabaseConnection& connection) {
 AutoX509 GetComputerCertificate(DatabaseConnection& connection, std::uint32_t computerID) {
   ODBCStatement statement(connection.GetODBCConnection());
   SQLINTEGER id = static_cast<SQLINTEGER>(computerID);
-  BindComputerID(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   statement.ExecuteDirect(UTF8Ref(CertificateSelect));
   if (!statement.Fetch()) return AutoX509();
   return X509FromDER(statement.GetBinaryColumn(1).Ref().AsData());
@@ -100,7 +91,7 @@ bool AllHaveComputerCertificates(DatabaseConnection& connection, const std::vect
   if (computerIDs.empty()) return true;
   ODBCStatement statement(connection.GetODBCConnection());
   SQLINTEGER id = 0;
-  BindComputerID(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   statement.Prepare(UTF8Ref(ExistsSelect));
   for (const std::uint32_t computerID : computerIDs) {
     id = static_cast<SQLINTEGER>(computerID);
@@ -117,7 +108,7 @@ void StoreComputerCertificate(DatabaseConnection& connection, const X509* certif
   ODBCStatement statement(connection.GetODBCConnection());
   statement.CheckResult(SQLBindParameter(statement.GetHandle(), 1, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
                                          0, 0, der.data(), derLength, &derLength));
-  BindComputerID(statement, 2, id);
+  BindInputParameter(statement, 2, id);
   statement.ExecuteDirect(UTF8Ref(rowExists ? CertificateUpdate : CertificateInsert));
 }
 
@@ -128,8 +119,8 @@ void SelectComputersWithCertificates(DatabaseConnection& connection, RowReceiver
   ODBCStatement statement(connection.GetODBCConnection());
   SQLBIGINT since = static_cast<SQLBIGINT>(range.lower == 0 ? 0 : range.lower + 1);
   SQLBIGINT upTo = static_cast<SQLBIGINT>(range.upper);
-  BindSequence(statement, 1, since);
-  BindSequence(statement, 2, upTo);
+  BindInputParameter(statement, 1, since);
+  BindInputParameter(statement, 2, upTo);
   const DatabaseKind kind = connection.GetDatabaseKind();
   statement.ExecuteDirect(UTF8Ref(operatorID ? StatementText<SelectVisibleComputersWithCertificatesSQL>(kind)
                                              : StatementText<SelectComputersWithCertificatesSQL>(kind)));

@@ -5,6 +5,7 @@
 #include "Shared/Database/Interface/ServerDataReceiver.h"
 #include "Shared/Database/ODBCColumns.h"
 #include "Shared/Database/ODBCException.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ReadDatabaseConnectionParameters.h"
@@ -52,11 +53,6 @@ struct ServerColumns {
   }
 };
 
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, SQLSMALLINT sqlType, SQLINTEGER& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, sqlType, 0,
-                                         0, &value, 0, nullptr));
-}
-
 // The first column of a one-row query as a small number.
 std::uint8_t SelectUint8(DatabaseConnection& connection, std::string_view sql) {
   ODBCStatement statement(connection.GetODBCConnection());
@@ -74,7 +70,7 @@ std::uint8_t GetServerID(DatabaseConnection& connection) { return SelectUint8(co
 ReplicationServer GetReplicationServer(DatabaseConnection& connection, std::uint8_t serverID) {
   ODBCStatement statement(connection.GetODBCConnection());
   SQLINTEGER id = serverID;
-  BindInteger(statement, 1, SQL_TINYINT, id);
+  BindInputParameter(statement, 1, id, SQL_TINYINT);
   ServerColumns columns;
   columns.Bind(statement, 1);
   statement.ExecuteDirect(UTF8Ref(ServerSelect));
@@ -102,10 +98,10 @@ void UpdateReplicationServers(DatabaseConnection& connection, const ReplicationS
     SQLINTEGER seconds = static_cast<SQLINTEGER>(server.interval / MicrosecondsPerSecond);
     SQLBindCharParameter<256> dns;
     SQLBindCharParameter<256> url;
-    BindInteger(statement, 1, SQL_TINYINT, id);
+    BindInputParameter(statement, 1, id, SQL_TINYINT);
     dns.Bind(statement, 2, server.dns, false);
     url.Bind(statement, 3, server.url, false);
-    BindInteger(statement, 4, SQL_INTEGER, seconds);
+    BindInputParameter(statement, 4, seconds);
     statement.ExecuteDirect(sql);
     statement.CloseCursor();
     statement.ResetParameters();
@@ -119,9 +115,9 @@ void RaiseWebUISiteVersion(DatabaseConnection& connection, UTF8Ref siteURL, std:
   SQLINTEGER newVersion = version;
   SQLINTEGER floor = version;
   SQLBindCharParameter<256> url;
-  BindInteger(statement, 1, SQL_INTEGER, newVersion);
+  BindInputParameter(statement, 1, newVersion);
   url.Bind(statement, 2, siteURL, false);
-  BindInteger(statement, 3, SQL_INTEGER, floor);
+  BindInputParameter(statement, 3, floor);
   statement.ExecuteDirect(UTF8Ref(WebUISiteVersionUpdate));
 }
 

@@ -3,6 +3,7 @@
 #include "Shared/CustomSites/BaseURL.h"
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCException.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ODBCTransaction.h"
@@ -32,13 +33,6 @@ void BindTimestamp(ODBCStatement& statement, SQLUSMALLINT parameter, SQL_TIMESTA
                                          SQL_TYPE_TIMESTAMP, 19, 0, &value, 0, nullptr));
 }
 
-template <class CType>
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, SQLSMALLINT cType, SQLSMALLINT sqlType, CType& value,
-                 SQLLEN* indicator = nullptr) {
-  statement.CheckResult(
-      SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, cType, sqlType, 0, 0, &value, 0, indicator));
-}
-
 void WriteSiteNameMapRow(DatabaseConnection& connection, std::int32_t siteID, UTF8Ref undecoratedName,
                          UTF8Ref siteURL, UTF8Ref masthead, std::uint8_t subscriptionMode, UTF8Ref subscribeAction,
                          UTF8Ref unsubscribeAction, ConstData subscriptionGroup, Timestamps& times) {
@@ -52,7 +46,7 @@ void WriteSiteNameMapRow(DatabaseConnection& connection, std::int32_t siteID, UT
     statement.CheckResult(SQLBindParameter(statement.GetHandle(), next++, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER,
                                            0, 0, &changed, 0, &changedIndicator));
   SQLINTEGER id = siteID;
-  BindInteger(statement, next++, SQL_C_SLONG, SQL_INTEGER, id);
+  BindInputParameter(statement, next++, id);
   SQLBindCharParameter<256> url;
   url.Bind(statement, next++, siteURL, false);
   SQLBindCharParameter<128> name;
@@ -60,7 +54,7 @@ void WriteSiteNameMapRow(DatabaseConnection& connection, std::int32_t siteID, UT
   WideStringParameter mastheadText;
   mastheadText.Bind(statement, next++, masthead);
   SQLCHAR mode = subscriptionMode;
-  BindInteger(statement, next++, SQL_C_UTINYINT, SQL_TINYINT, mode);
+  BindInputParameter(statement, next++, mode);
   WideStringParameter subscribe;
   subscribe.Bind(statement, next++, subscribeAction);
   WideStringParameter unsubscribe;
@@ -101,18 +95,18 @@ void WriteSitesRow(DatabaseConnection& connection, std::int32_t siteID, UTF8Ref 
 
   ODBCStatement statement(connection.GetODBCConnection());
   SQLBIGINT id = static_cast<std::uint32_t>(siteID);
-  BindInteger(statement, 1, SQL_C_SBIGINT, SQL_BIGINT, id);
+  BindInputParameter(statement, 1, id);
   SQLCHAR type = actionSite ? 1 : 0;
-  BindInteger(statement, 2, SQL_C_UTINYINT, SQL_TINYINT, type);
+  BindInputParameter(statement, 2, type);
   SQLBindCharParameter<1024> name;
   name.Bind(statement, 3, undecoratedName, false);
   SQLCHAR isDeleted = 0;
-  BindInteger(statement, 4, SQL_C_UTINYINT, SQL_TINYINT, isDeleted);
+  BindInputParameter(statement, 4, isDeleted);
   SQLINTEGER opsiteUserID = 0;
   SQLLEN nullIndicator = SQL_NULL_DATA;
-  BindInteger(statement, 5, SQL_C_SLONG, SQL_INTEGER, opsiteUserID, &nullIndicator);
+  BindInputParameter(statement, 5, opsiteUserID, &nullIndicator);
   SQLCHAR globallyReadable = actionSite ? 1 : 0;
-  BindInteger(statement, 6, SQL_C_UTINYINT, SQL_TINYINT, globallyReadable);
+  BindInputParameter(statement, 6, globallyReadable);
   WideStringParameter description;
   description.BindNull(statement, 7);
   SQLBindCharParameter<1024> url;
@@ -120,7 +114,7 @@ void WriteSitesRow(DatabaseConnection& connection, std::int32_t siteID, UTF8Ref 
   SQLBindCharParameter<1024> tagText;
   tagText.Bind(statement, 9, tag.Ref(), true);
   SQLINTEGER version = 0;
-  BindInteger(statement, 10, SQL_C_SLONG, SQL_INTEGER, version);
+  BindInputParameter(statement, 10, version);
   WideStringParameter signedData;
   signedData.BindNull(statement, 11);
   statement.ExecuteDirect(UTF8Ref(StatementText<SubscribedSiteRowStatement>(connection.GetDatabaseKind())));
@@ -138,7 +132,7 @@ void SetSiteMessage(DatabaseConnection& connection, const SiteIdentity& site, UT
     return;
   }
   SQLINTEGER id = static_cast<SQLINTEGER>(site.GetDatabaseSiteID());
-  BindInteger(statement, 2, SQL_C_SLONG, SQL_INTEGER, id);
+  BindInputParameter(statement, 2, id);
   statement.ExecuteDirect(UTF8Ref(std::string_view(siteNameMapSQL)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCColumns.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/StatementText.h"
@@ -12,11 +13,6 @@ namespace {
 // The policy option of web-interface mastheads: enterprise sites.
 constexpr MastheadSignerKinds WebUIMastheadSignerKinds = 1;
 
-void BindID(ODBCStatement& statement, SQLUSMALLINT parameter, SQLINTEGER& id) {
-  statement.CheckResult(
-      SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &id, 0, nullptr));
-}
-
 }  // namespace
 
 void SubscribeWebUISite(DatabaseConnection& connection, UTF8Ref masthead) {
@@ -25,7 +21,7 @@ void SubscribeWebUISite(DatabaseConnection& connection, UTF8Ref masthead) {
   ODBCStatement statement(connection.GetODBCConnection());
   // A deployment identifier with bit 31 set is stored as a negative ID.
   SQLINTEGER id = static_cast<SQLINTEGER>(record.DeploymentID());
-  BindID(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   SQLBindCharParameter<256> url;
   url.Bind(statement, 2, record.Headers().gatherURL.Text(), false);
   SQLBindCharParameter<128> name;
@@ -42,14 +38,14 @@ void DeleteAllWebUISites(DatabaseConnection& connection) {
 void DeleteWebUISite(DatabaseConnection& connection, std::int32_t id) {
   ODBCStatement statement(connection.GetODBCConnection());
   SQLINTEGER value = id;
-  BindID(statement, 1, value);
+  BindInputParameter(statement, 1, value);
   statement.ExecuteDirect(UTF8Ref(WebUISiteDelete));
 }
 
 std::optional<WebUISite> GetWebUISite(DatabaseConnection& connection, std::int32_t id) {
   ODBCStatement statement(connection.GetODBCConnection());
   SQLINTEGER value = id;
-  BindID(statement, 1, value);
+  BindInputParameter(statement, 1, value);
   SQLTextColumn<256> url;
   SQLTextColumn<128> name;
   url.Bind(statement, 1);

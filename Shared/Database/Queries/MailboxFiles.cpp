@@ -1,6 +1,7 @@
 #include "Shared/Database/Queries/MailboxFiles.h"
 
 #include "Shared/Database/DatabaseConnection.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ODBCTransaction.h"
 #include "Shared/Database/StatementText.h"
@@ -9,21 +10,16 @@
 
 namespace {
 
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, std::int32_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
-                                         0, &value, 0, nullptr));
-}
-
 void ExecuteWithID(DatabaseConnection& connection, std::string_view sql, std::int32_t id) {
   ODBCStatement statement(connection.GetODBCConnection());
-  BindInteger(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   statement.ExecuteDirectHasRows(UTF8Ref(sql));
 }
 
 ManyVersion IncrementMailboxVersion(DatabaseConnection& connection, std::uint32_t computerID) {
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t id = static_cast<std::int32_t>(computerID);
-  BindInteger(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   statement.ExecuteDirect(UTF8Ref(StatementText<IncrementMailboxVersionCall>(connection.GetDatabaseKind())));
   ManyVersion version;
   if (statement.Fetch()) {
@@ -49,7 +45,7 @@ void DeleteMailboxFiles(DatabaseConnection& connection, const std::vector<std::u
     {
       ODBCStatement statement(connection.GetODBCConnection());
       std::int32_t bound = id;
-      BindInteger(statement, 1, bound);
+      BindInputParameter(statement, 1, bound);
       std::int32_t computer = 0;
       SQLLEN indicator = 0;
       statement.CheckResult(SQLBindCol(statement.GetHandle(), 1, SQL_C_SLONG, &computer, 0, &indicator));

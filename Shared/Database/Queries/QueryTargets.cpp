@@ -2,6 +2,7 @@
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/DatabaseSecurityData.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/Queries/ComputerGroupMatching.h"
@@ -26,11 +27,6 @@ namespace {
 // holders at execution, so they stay where they were made.
 template <std::size_t N>
 using TextParameters = std::list<SQLBindCharParameter<N>>;
-
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, SQLINTEGER& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
-                                         0, 0, &value, 0, nullptr));
-}
 
 std::vector<std::uint32_t> ParseComputerIDs(UTF8Ref list) {
   std::vector<std::uint32_t> ids;
@@ -90,7 +86,7 @@ void GetComputersByName(DatabaseConnection& connection, const ReservedPropertyEn
   ODBCStatement statement(connection.GetODBCConnection());
   // A stored property's results are those of its only property, number 1.
   SQLINTEGER property[3] = {computerName.siteID, computerName.id, 1};
-  for (SQLUSMALLINT i = 0; i < 3; ++i) BindInteger(statement, static_cast<SQLUSMALLINT>(i + 1), property[i]);
+  for (SQLUSMALLINT i = 0; i < 3; ++i) BindInputParameter(statement, static_cast<SQLUSMALLINT>(i + 1), property[i]);
 
   std::string sql(StatementText<ComputersByNameSelect>(connection.GetDatabaseKind()));
   TextParameters<7936> parameters;

@@ -2,6 +2,7 @@
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/Interface/ServerDataUser.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/Queries/VisibleComputersTable.h"
 #include "Shared/Database/StatementText.h"
@@ -13,15 +14,10 @@
 
 namespace {
 
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, std::int32_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
-                                         0, &value, 0, nullptr));
-}
-
 bool HasRows(DatabaseConnection& connection, std::string_view sql, std::int32_t first, std::int32_t second) {
   ODBCStatement statement(connection.GetODBCConnection());
-  BindInteger(statement, 1, first);
-  BindInteger(statement, 2, second);
+  BindInputParameter(statement, 1, first);
+  BindInputParameter(statement, 2, second);
   statement.ExecuteDirect(UTF8Ref(sql));
   const bool found = statement.Fetch();
   statement.CloseCursor();
@@ -45,7 +41,7 @@ MalformedManagementRights::MalformedManagementRights()
 std::set<std::uint32_t> RolesOfUser(DatabaseConnection& connection, std::int32_t userID) {
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t user = userID;
-  BindInteger(statement, 1, user);
+  BindInputParameter(statement, 1, user);
   std::int32_t role = 0;
   SQLLEN indicator = 0;
   statement.CheckResult(SQLBindCol(statement.GetHandle(), 1, SQL_C_SLONG, &role, 0, &indicator));
@@ -60,7 +56,7 @@ std::optional<TextPairList> ManagementRightsOfOperator(DatabaseConnection& conne
                                                               const ManagementRightsVerifier& verifier) {
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t user = userID;
-  BindInteger(statement, 1, user);
+  BindInputParameter(statement, 1, user);
   statement.ExecuteDirect(UTF8Ref(ActionAccessStatements::ManagementRights));
   if (!statement.Fetch()) return std::nullopt;
   AutoUString<Binary8Bit> rights;

@@ -3,6 +3,7 @@
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/ODBCColumns.h"
 #include "Shared/Database/ODBCException.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ObjectDefinitionColumns.h"
@@ -13,18 +14,13 @@
 
 namespace {
 
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, std::int32_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
-                                         0, &value, 0, nullptr));
-}
-
 // Runs a query of one integer column bound to one integer parameter and
 // hands every value to `onRow`.
 template <class OnRow>
 void QueryIntegers(DatabaseConnection& connection, std::string_view sql, std::int32_t parameter, OnRow&& onRow) {
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t value = parameter;
-  BindInteger(statement, 1, value);
+  BindInputParameter(statement, 1, value);
   std::int32_t column = 0;
   SQLLEN indicator = 0;
   statement.CheckResult(SQLBindCol(statement.GetHandle(), 1, SQL_C_SLONG, &column, 0, &indicator));
@@ -91,7 +87,7 @@ std::optional<DatabaseObject> FetchActionObject(DatabaseConnection& connection, 
   if (liveOnly) sql += ActionReaderStatements::LiveOnly;
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t id = static_cast<std::int32_t>(actionID);
-  BindInteger(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   ObjectDefinitionColumns columns(statement, true, true);
   statement.ExecuteDirect(UTF8Ref(sql));
   if (!statement.Fetch()) return std::nullopt;
@@ -112,7 +108,7 @@ void GetActionObject(DatabaseConnection& connection, std::uint32_t actionID, Dat
 std::optional<AutoUString<UTF8>> GetActionName(DatabaseConnection& connection, std::uint32_t actionID) {
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t id = static_cast<std::int32_t>(actionID);
-  BindInteger(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   SQLTextColumn<128> name;
   name.Bind(statement, 1);
   statement.ExecuteDirect(UTF8Ref(ActionReaderStatements::Name));

@@ -4,6 +4,7 @@
 #include "Shared/Database/ExternalObjectDefinitions.h"
 #include "Shared/Database/Interface/TargetingData.h"
 #include "Shared/Database/ODBCException.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/ODBCTransaction.h"
@@ -28,22 +29,6 @@ namespace {
 constexpr std::size_t VersionBufferSize = 512;
 constexpr char ActionSiteName[] = "ActionSite";
 
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, std::int32_t& value,
-                 SQLLEN* indicator = nullptr) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
-                                         0, &value, 0, indicator));
-}
-
-void BindSmallInt(ODBCStatement& statement, SQLUSMALLINT parameter, std::int16_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT,
-                                         0, 0, &value, 0, nullptr));
-}
-
-void BindBigInt(ODBCStatement& statement, SQLUSMALLINT parameter, std::int64_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT,
-                                         0, 0, &value, 0, nullptr));
-}
-
 // The new version vector of the action object, from the procedure of the
 // connection's kind; returns its length in bytes.
 std::size_t NewActionVersion(DatabaseConnection& connection, ODBCStatement& statement, const DatabaseObject& object,
@@ -59,14 +44,14 @@ std::size_t NewActionVersion(DatabaseConnection& connection, ODBCStatement& stat
       statement.CheckResult(SQLBindParameter(statement.GetHandle(), 1, SQL_PARAM_OUTPUT, SQL_C_BINARY, SQL_VARBINARY,
                                              VersionBufferSize, 0, version, VersionBufferSize, &length));
       sitename.Bind(statement, 2, UTF8Ref(ActionSiteName), false);
-      BindInteger(statement, 3, id);
-      BindSmallInt(statement, 4, isRemedo);
+      BindInputParameter(statement, 3, id);
+      BindInputParameter(statement, 4, isRemedo);
       statement.ExecuteDirect(UTF8Ref(StatementText<UpdateObjectManyVersionCall>(kind)));
       break;
     case DatabaseKind::PostgreSQL:
       sitename.Bind(statement, 1, UTF8Ref(ActionSiteName), false);
-      BindInteger(statement, 2, id);
-      BindSmallInt(statement, 3, isRemedo);
+      BindInputParameter(statement, 2, id);
+      BindInputParameter(statement, 3, isRemedo);
       statement.CheckResult(SQLBindCol(statement.GetHandle(), 1, SQL_C_BINARY, version, VersionBufferSize, &length));
       statement.ExecuteDirect(UTF8Ref(StatementText<UpdateObjectManyVersionCall>(kind)));
       if (!statement.Fetch()) throw NothingReturnedFromQuery();
@@ -170,9 +155,9 @@ void CreateActionRows(DatabaseConnection& connection, std::uint32_t actionID, co
     std::int32_t id = static_cast<std::int32_t>(actionID);
     std::int32_t issuer = issuerID;
     std::int16_t method = static_cast<std::int16_t>(targetingMethod == Untargeted ? ByRelevance : targetingMethod);
-    BindInteger(statement, 1, id);
-    BindInteger(statement, 2, issuer);
-    BindSmallInt(statement, 3, method);
+    BindInputParameter(statement, 1, id);
+    BindInputParameter(statement, 2, issuer);
+    BindInputParameter(statement, 3, method);
     statement.ExecuteDirect(UTF8Ref(StatementText<ActionCreateCall>(connection.GetDatabaseKind())));
     statement.CloseCursor();
     statement.ResetParameters();
@@ -213,16 +198,16 @@ ManyVersion WriteActionDefinition(DatabaseConnection& connection, const Database
   }
   SQLLEN fieldsLength = static_cast<SQLLEN>(fields.Length());
   const SQLHSTMT handle = statement.GetHandle();
-  BindInteger(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   statement.CheckResult(SQLBindParameter(handle, 2, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, VersionBufferSize, 0,
                                          version, VersionBufferSize, &versionLength));
-  BindInteger(statement, 3, parentID);
+  BindInputParameter(statement, 3, parentID);
   statement.CheckResult(SQLBindParameter(handle, 4, SQL_PARAM_INPUT, SQL_C_TIMESTAMP, SQL_TIMESTAMP, 19, 3,
                                          &creationTime, 0, nullptr));
   statement.CheckResult(SQLBindParameter(handle, 5, SQL_PARAM_INPUT, SQL_C_TIMESTAMP, SQL_TIMESTAMP, 19, 3,
                                          &expirationTime, 0, &expirationIndicator));
   username.Bind(statement, 6, object.Username.Ref(), false);
-  BindSmallInt(statement, 7, contentType);
+  BindInputParameter(statement, 7, contentType);
   name.Bind(statement, 8, object.Name.Ref(), false);
   statement.CheckResult(SQLBindParameter(handle, 9, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0,
                                          const_cast<char*>(fields.Begin()), fieldsLength, &fieldsLength));
@@ -239,9 +224,9 @@ void WriteActionsRow(DatabaseConnection& connection, const Action& action, std::
     std::int32_t id = static_cast<std::int32_t>(action.ID());
     std::int32_t deleted = isDeleted;
     std::int64_t site = static_cast<std::int64_t>(siteID);
-    BindInteger(statement, 1, id);
-    BindInteger(statement, 2, deleted);
-    BindBigInt(statement, 3, site);
+    BindInputParameter(statement, 1, id);
+    BindInputParameter(statement, 2, deleted);
+    BindInputParameter(statement, 3, site);
     ActionsRowParameters record;
     SQLUSMALLINT number = 4;
     BindActionsRowParameters(statement, action, issuerID, stopperID, sourceSiteID, record, number);
@@ -260,7 +245,7 @@ void WriteActionFields(DatabaseConnection& connection, std::uint32_t actionID, c
   if (fields.empty()) return;
   ODBCStatement statement(connection.GetODBCConnection());
   std::int32_t id = static_cast<std::int32_t>(actionID);
-  BindInteger(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   SQLBindCharParameter<1024> name;
   WideStringParameter value;
   const std::string_view sql = StatementText<ActionFieldsMerge>(connection.GetDatabaseKind());
@@ -277,7 +262,7 @@ void WriteActionParameters(DatabaseConnection& connection, const Action& action)
   ODBCStatement statement(connection.GetODBCConnection());
   statement.Prepare(UTF8Ref(StatementText<ActionParametersMerge>(connection.GetDatabaseKind())));
   std::int32_t id = static_cast<std::int32_t>(action.ID());
-  BindInteger(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   SQLBindCharParameter<1024> name;
   WideStringParameter value;
   for (const auto& [parameterName, parameterValue] : action.Parameters()) {
@@ -297,9 +282,9 @@ void WriteActionUserGroups(DatabaseConnection& connection, std::uint32_t actionI
   std::int32_t type = 0;
   SQLBindCharParameter<1024> name;
   SQLBindCharParameter<1024> sid;
-  BindInteger(statement, 1, id);
-  BindInteger(statement, 2, rowID);
-  BindInteger(statement, 3, type);
+  BindInputParameter(statement, 1, id);
+  BindInputParameter(statement, 2, rowID);
+  BindInputParameter(statement, 3, type);
   for (const UserRequirementEntry& entry : settings.UIGroups) {
     type = entry.Type >= 1 && entry.Type <= 3 ? static_cast<std::int32_t>(entry.Type) : 0;
     const bool named = type == 2 || type == 3;
@@ -317,7 +302,7 @@ void WriteActionTargetNames(DatabaseConnection& connection, const Action& action
   ODBCStatement statement(connection.GetODBCConnection());
   statement.Prepare(UTF8Ref(StatementText<ActionTargetNamesMerge>(connection.GetDatabaseKind())));
   std::int32_t id = static_cast<std::int32_t>(action.ID());
-  BindInteger(statement, 1, id);
+  BindInputParameter(statement, 1, id);
   SQLBindCharParameter<1024> name;
   for (const AutoUString<UTF8>& computerName : data->names) {
     name.Bind(statement, 2, computerName.Ref(), false);

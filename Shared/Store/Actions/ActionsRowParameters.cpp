@@ -1,5 +1,6 @@
 #include "Shared/Store/Actions/ActionsRowParameters.h"
 
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/SQLTimestamp.h"
 #include "Shared/Store/Actions/Action.h"
@@ -95,21 +96,6 @@ const ActionsColumn ActionsColumns[ActionsColumnCount] = {
 
 namespace {
 
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, std::int32_t& value, SQLLEN* indicator) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0,
-                                         0, &value, 0, indicator));
-}
-
-void BindSmallInt(ODBCStatement& statement, SQLUSMALLINT parameter, std::int16_t& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT,
-                                         0, 0, &value, 0, nullptr));
-}
-
-void BindBigInt(ODBCStatement& statement, SQLUSMALLINT parameter, std::int64_t& value, SQLLEN* indicator) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT,
-                                         0, 0, &value, 0, indicator));
-}
-
 void BindTimestamp(ODBCStatement& statement, SQLUSMALLINT parameter, SQL_TIMESTAMP_STRUCT& value,
                    SQLLEN* indicator) {
   statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_TIMESTAMP,
@@ -171,19 +157,19 @@ void BindActionsRowParameters(ODBCStatement& statement, const Action& action, st
                               std::int32_t stopperID, std::optional<std::uint64_t> sourceSiteID,
                               ActionsRowParameters& record, SQLUSMALLINT& number) {
   record.type = ActionsRowType(action.Kind());
-  BindInteger(statement, number++, record.type, nullptr);
+  BindInputParameter(statement, number++, record.type, nullptr);
 
   const std::uint32_t stopMark = action.StopMarkValue();
   record.parentID = static_cast<std::int32_t>(stopMark);
   record.parentIDIndicator = stopMark == 0 || stopMark == Action::StopMark ? SQL_NULL_DATA : 0;
-  BindInteger(statement, number++, record.parentID, &record.parentIDIndicator);
+  BindInputParameter(statement, number++, record.parentID, &record.parentIDIndicator);
 
   record.isSubscription = action.Kind() == SubscriptionActionKind ? 1 : 0;
-  BindInteger(statement, number++, record.isSubscription, nullptr);
+  BindInputParameter(statement, number++, record.isSubscription, nullptr);
   record.isSetting = action.IsLockAction() ? 1 : 0;
-  BindInteger(statement, number++, record.isSetting, nullptr);
+  BindInputParameter(statement, number++, record.isSetting, nullptr);
   record.isStopped = action.GetStatus() == ActionStopped ? 1 : 0;
-  BindSmallInt(statement, number++, record.isStopped);
+  BindInputParameter(statement, number++, record.isStopped);
 
   BindOptionalTimestamp(statement, number++, action.GetExpirationTime(), record.expirationTime,
                         record.expirationTimeIndicator);
@@ -193,17 +179,17 @@ void BindActionsRowParameters(ODBCStatement& statement, const Action& action, st
 
   record.stoppedBy = stopperID;
   record.stoppedByIndicator = stopperID == 0 ? SQL_NULL_DATA : 0;
-  BindInteger(statement, number++, record.stoppedBy, &record.stoppedByIndicator);
+  BindInputParameter(statement, number++, record.stoppedBy, &record.stoppedByIndicator);
 
   record.name.Bind(statement, number++, action.Name(), false);
   record.creatorID = issuerID;
-  BindInteger(statement, number++, record.creatorID, nullptr);
+  BindInputParameter(statement, number++, record.creatorID, nullptr);
   record.creationTime = UniversalTimestamp(action.Issuer().TimeIssued());
   BindTimestamp(statement, number++, record.creationTime, nullptr);
 
   const TargetingFields& targeting = action.Targeting();
   record.targetingMethod = ActionsRowTargetingMethod(targeting.TargetingMethod());
-  BindSmallInt(statement, number++, record.targetingMethod);
+  BindInputParameter(statement, number++, record.targetingMethod);
   if (record.targetingMethod == 2 || record.targetingMethod == 3) {
     const PendingFieldText relevance = targeting.GetTargetRelevance();
     record.targetingRelevance.Bind(statement, number++, relevance.Ref());
@@ -221,24 +207,24 @@ void BindActionsRowParameters(ODBCStatement& statement, const Action& action, st
   record.sourceSiteURL.Bind(statement, number++, hasSource ? action.SourceSiteURL() : UTF8Ref(""), !hasSource);
   record.sourceSiteID = sourceSiteID ? static_cast<std::int64_t>(*sourceSiteID) : 0;
   record.sourceSiteIDIndicator = sourceSiteID ? 0 : SQL_NULL_DATA;
-  BindBigInt(statement, number++, record.sourceSiteID, &record.sourceSiteIDIndicator);
+  BindInputParameter(statement, number++, record.sourceSiteID, &record.sourceSiteIDIndicator);
   record.sourceContentID = static_cast<std::int32_t>(action.SourceContentID());
   record.sourceContentIDIndicator = hasSource ? 0 : SQL_NULL_DATA;
-  BindInteger(statement, number++, record.sourceContentID, &record.sourceContentIDIndicator);
+  BindInputParameter(statement, number++, record.sourceContentID, &record.sourceContentIDIndicator);
   record.sourceSiteName.Bind(statement, number++, hasSource ? action.SourceSiteName() : UTF8Ref(""), !hasSource);
   record.sourceContentName.Bind(statement, number++, hasSource ? action.SourceContentName() : UTF8Ref(""),
                                 !hasSource);
 
   record.relevance.Bind(statement, number++, action.GetRelevanceText().Ref());
   record.hasSecureParameters = action.HasSecureParameters() ? 1 : 0;
-  BindSmallInt(statement, number++, record.hasSecureParameters);
+  BindInputParameter(statement, number++, record.hasSecureParameters);
   record.scriptType = GetActionScriptType(action.Script().MIMEType.Ref());
-  BindSmallInt(statement, number++, record.scriptType);
+  BindInputParameter(statement, number++, record.scriptType);
   record.script.Bind(statement, number++, action.Script().Script.Ref());
 
   const SuccessCriteria& criteria = action.SuccessCriteria();
   record.successCriteriaType = static_cast<std::int16_t>(criteria.Choice);
-  BindSmallInt(statement, number++, record.successCriteriaType);
+  BindInputParameter(statement, number++, record.successCriteriaType);
   if (criteria.Choice == SuccessCriteria::CustomRelevance)
     record.successCriteriaRelevance.Bind(statement, number++, criteria.Relevance.Ref());
   else

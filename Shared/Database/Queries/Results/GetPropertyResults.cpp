@@ -2,6 +2,7 @@
 
 #include "Shared/Database/DatabaseConnection.h"
 #include "Shared/Database/Interface/SequenceRange.h"
+#include "Shared/Database/ODBCInputParameters.h"
 #include "Shared/Database/ODBCStatement.h"
 #include "Shared/Database/Queries/VisibleComputersTable.h"
 #include "Shared/Database/Schema/FetchProcedures.h"
@@ -28,11 +29,6 @@ struct DeferredResult {
   bool isPlural;
 };
 
-void BindInteger(ODBCStatement& statement, SQLUSMALLINT parameter, SQLINTEGER& value) {
-  statement.CheckResult(SQLBindParameter(statement.GetHandle(), parameter, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
-                                         0, 0, &value, 0, nullptr));
-}
-
 void BindIntegerColumn(ODBCStatement& statement, SQLUSMALLINT column, SQLINTEGER& value, SQLLEN& indicator) {
   statement.CheckResult(SQLBindCol(statement.GetHandle(), column, SQL_C_SLONG, &value, 0, &indicator));
 }
@@ -44,7 +40,7 @@ void BindByteColumn(ODBCStatement& statement, SQLUSMALLINT column, SQLCHAR& valu
 void ReadDeferredResults(DatabaseKind kind, ODBCStatement& statement, const std::vector<DeferredResult>& deferred,
                          RowReceiver<PropertyResultRow>& receiver) {
   SQLINTEGER keys[4] = {};
-  for (SQLUSMALLINT i = 0; i < 4; ++i) BindInteger(statement, i + 1, keys[i]);
+  for (SQLUSMALLINT i = 0; i < 4; ++i) BindInputParameter(statement, i + 1, keys[i]);
   SQLINTEGER count = 0;
   SQLCHAR isFailure = 0;
   SQLCHAR isPlural = 0;
@@ -131,8 +127,8 @@ void FetchPropertyResultsOfAnalysis(DatabaseConnection& connection, RowReceiver<
   const VisibleComputersTable visible(connection, 0);
   ODBCStatement statement(connection.GetODBCConnection());
   SQLINTEGER keys[2] = {siteID, analysisID};
-  BindInteger(statement, 1, keys[0]);
-  BindInteger(statement, 2, keys[1]);
+  BindInputParameter(statement, 1, keys[0]);
+  BindInputParameter(statement, 2, keys[1]);
   receiver.BeginRows();
   const DatabaseKind kind = connection.GetDatabaseKind();
   RunPropertyResultStatement(kind, statement, StatementText<FetchPropertyResultsOfAnalysisCall>(kind), receiver);
@@ -151,11 +147,11 @@ void FetchPropertyResults(DatabaseConnection& connection, std::int32_t userID, R
     keys[0] = property->siteID;
     keys[1] = property->analysisID;
     keys[2] = property->propertyID;
-    for (SQLUSMALLINT i = 0; i < 3; ++i) BindInteger(statement, i + 1, keys[i]);
+    for (SQLUSMALLINT i = 0; i < 3; ++i) BindInputParameter(statement, i + 1, keys[i]);
     sql = StatementText<FetchPropertyResultsOfPropertyCall>(kind);
   } else {
     keys[0] = static_cast<SQLINTEGER>(std::get<ComputerID>(*selector));
-    BindInteger(statement, 1, keys[0]);
+    BindInputParameter(statement, 1, keys[0]);
     sql = StatementText<FetchPropertyResultsOfComputerCall>(kind);
   }
   receiver.BeginRows();
@@ -175,11 +171,11 @@ void FetchPropertyResultsOfComputers(DatabaseConnection& connection, std::int32_
     SQLINTEGER returned = 0;
     ODBCStatement statement(connection.GetODBCConnection());
     if (kind == DatabaseKind::PostgreSQL) {
-      BindInteger(statement, 1, id);
+      BindInputParameter(statement, 1, id);
       RunPropertyResultStatement(kind, statement, StatementText<FetchPropertyResultsOfComputerReturningCall>(kind),
                                  results);
       ODBCStatement visibility(connection.GetODBCConnection());
-      BindInteger(visibility, 1, id);
+      BindInputParameter(visibility, 1, id);
       SQLLEN indicator = 0;
       BindIntegerColumn(visibility, 1, returned, indicator);
       visibility.ExecuteDirect(UTF8Ref(PostgreSQLComputerVisibleReturnValue));
@@ -188,7 +184,7 @@ void FetchPropertyResultsOfComputers(DatabaseConnection& connection, std::int32_
       SQLLEN returnedIndicator = 0;
       statement.CheckResult(SQLBindParameter(statement.GetHandle(), 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0,
                                              0, &returned, 0, &returnedIndicator));
-      BindInteger(statement, 2, id);
+      BindInputParameter(statement, 2, id);
       RunPropertyResultStatement(kind, statement, StatementText<FetchPropertyResultsOfComputerReturningCall>(kind),
                                  results);
     }
@@ -213,7 +209,7 @@ void FetchPropertyResultsOfPropertyAndComputers(DatabaseConnection& connection,
     keys[1] = property.analysisID;
     keys[2] = property.propertyID;
     keys[3] = static_cast<SQLINTEGER>(computer);
-    for (SQLUSMALLINT i = 0; i < 4; ++i) BindInteger(statement, i + 1, keys[i]);
+    for (SQLUSMALLINT i = 0; i < 4; ++i) BindInputParameter(statement, i + 1, keys[i]);
     RunPropertyResultStatement(kind, statement, StatementText<FetchPropertyResultsOfPropertyAndComputerCall>(kind),
                                receiver);
   }
