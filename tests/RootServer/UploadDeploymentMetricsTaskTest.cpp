@@ -10,16 +10,12 @@
 #include "Shared/Portable/Platform/Event.h"
 #include "Shared/Portable/Zendrel/OpenSSL/crypto_wrapper.h"
 #include "tests/RootServer/DeploymentMetricsTestDatabase.h"
+#include "tests/Support/LoopbackEndpoint.h"
 #include "tests/Shared/Portable/Files/TemporaryDirectory.h"
 #include "tests/Shared/Portable/Logging/RecordingLogWriter.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/sha.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -43,40 +39,11 @@ namespace {
 class LoopbackMetricsReceiver {
 public:
   explicit LoopbackMetricsReceiver(std::vector<int> statuses)
-      : key_(EVP_EC_gen("P-256")), certificate_(X509_new()), statuses_(std::move(statuses)) {
-    X509* x = certificate_;
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
-    X509_set_pubkey(x, key_);
-    X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
-    X509_set_issuer_name(x, name);
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, x, x, nullptr, nullptr, 0);
-    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                                     std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-      X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-      X509_add_ext(x, extension, -1);
-      X509_EXTENSION_free(extension);
-    }
-    if (!X509_sign(x, key_, EVP_sha256())) throw std::runtime_error("cannot sign the test certificate");
-
+      : identity_("127.0.0.1"), statuses_(std::move(statuses)) {
     context_ = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_use_certificate(context_, certificate_);
-    SSL_CTX_use_PrivateKey(context_, key_);
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 4) != 0)
-      throw std::runtime_error("cannot listen on loopback");
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    SSL_CTX_use_certificate(context_, identity_.certificate.get());
+    SSL_CTX_use_PrivateKey(context_, identity_.key.get());
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] {
       sigset_t pipe;
       sigemptyset(&pipe);
@@ -90,20 +57,10 @@ public:
     thread_.join();
     close(listener_);
     SSL_CTX_free(context_);
-    X509_free(certificate_);
-    EVP_PKEY_free(key_);
   }
 
   std::string URL() const { return "https://127.0.0.1:" + std::to_string(port_) + "/metrics"; }
-  std::string CertificatePEM() const {
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, certificate_);
-    char* data = nullptr;
-    const long length = BIO_get_mem_data(bio, &data);
-    std::string text(data, static_cast<std::size_t>(length));
-    BIO_free(bio);
-    return text;
-  }
+  std::string CertificatePEM() const { return identity_.PEM(); }
   struct Request {
     std::string head;
     std::string body;
@@ -147,8 +104,7 @@ private:
     close(fd);
   }
 
-  EVP_PKEY* key_;
-  X509* certificate_;
+  LoopbackTLSIdentity identity_;
   std::vector<int> statuses_;
   SSL_CTX* context_ = nullptr;
   int listener_ = -1;

@@ -2,14 +2,10 @@
 
 #include "Shared/Portable/Zendrel/HTTP/CurlError.h"
 #include "Shared/Portable/Zendrel/HTTP/HTTPRequestOptions.h"
+#include "tests/Support/LoopbackEndpoint.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -26,73 +22,17 @@
 
 namespace {
 
-struct KeyFree {
-  void operator()(EVP_PKEY* key) const noexcept { EVP_PKEY_free(key); }
-};
-struct CertificateFree {
-  void operator()(X509* certificate) const noexcept { X509_free(certificate); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-using Certificate = std::unique_ptr<X509, CertificateFree>;
-
-// A self-signed certificate with its key, for "127.0.0.1" only.
-struct Identity {
-  Key key;
-  Certificate certificate;
-
-  explicit Identity(const char* commonName) : key(EVP_EC_gen("P-256")), certificate(X509_new()) {
-    X509* x = certificate.get();
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
-    X509_set_pubkey(x, key.get());
-    X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1,
-                               0);
-    X509_set_issuer_name(x, name);
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, x, x, nullptr, nullptr, 0);
-    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                                     std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-      X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-      X509_add_ext(x, extension, -1);
-      X509_EXTENSION_free(extension);
-    }
-    if (!X509_sign(x, key.get(), EVP_sha256())) throw std::runtime_error("cannot sign the test certificate");
-  }
-
-  std::string PEM() const {
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, certificate.get());
-    char* data = nullptr;
-    const long length = BIO_get_mem_data(bio, &data);
-    std::string text(data, static_cast<std::size_t>(length));
-    BIO_free(bio);
-    return text;
-  }
-};
-
 // Answers each of `count` TLS connections with one "200 OK" response whose
 // body is "secure", asking for a client certificate when told to.
 class LoopbackTLSServer {
 public:
-  LoopbackTLSServer(const Identity& identity, bool askForClientCertificate, int count) {
+  LoopbackTLSServer(const LoopbackTLSIdentity& identity, bool askForClientCertificate, int count) {
     context_ = SSL_CTX_new(TLS_server_method());
     SSL_CTX_use_certificate(context_, identity.certificate.get());
     SSL_CTX_use_PrivateKey(context_, identity.key.get());
     if (askForClientCertificate)
       SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, [](int, X509_STORE_CTX*) { return 1; });
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 4) != 0)
-      throw std::runtime_error("cannot listen on loopback");
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this, count] {
       // A client that gives up writes no more: the reply then fails with
       // EPIPE instead of ending the test program.
@@ -182,7 +122,7 @@ std::int32_t FailureCode(const HTTPRequestOptions& options, const std::string& u
 
 class HTTPRequestSenderTLS : public ::testing::Test {
 protected:
-  Identity server{"127.0.0.1"};
+  LoopbackTLSIdentity server{"127.0.0.1"};
 };
 
 TEST_F(HTTPRequestSenderTLS, RefusesAServerItCannotVerify) {
@@ -235,7 +175,7 @@ TEST_F(HTTPRequestSenderTLS, VerifyCallbackDecidesOnTheChain) {
 }
 
 TEST_F(HTTPRequestSenderTLS, PresentsTheClientCertificate) {
-  Identity client("Test Client");
+  LoopbackTLSIdentity client("Test Client");
   LoopbackTLSServer tls(server, true, 1);
   HTTPRequestOptions options;
   options.trustedCertificate = server.certificate.get();

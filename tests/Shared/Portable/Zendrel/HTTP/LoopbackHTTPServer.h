@@ -6,8 +6,8 @@
 // script get a 500.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "tests/Support/LoopbackEndpoint.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,17 +45,7 @@ struct ReceivedRequest {
 class LoopbackHTTPServer {
 public:
   LoopbackHTTPServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0)
-      throw std::runtime_error("cannot listen on loopback");
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(port_);
     if (pipe(stopPipe_) != 0) throw std::runtime_error("cannot make a pipe");
   }
 
